@@ -1,0 +1,7 @@
+#include "engine/input/InputTypes.h"
+
+namespace engine {
+
+void RegisterInputTypes() {}
+
+}  // namespace engine
