@@ -33,7 +33,7 @@ function(spark_test_dir dir)
   endif()
   string(REPLACE "/" "_" tname "test_${dir}")
   add_executable(${tname} ${sources})
-  target_link_libraries(${tname} PRIVATE ${ARG_LIBS} spark_testsupport GTest::gtest GTest::gmock)
+  target_link_libraries(${tname} PRIVATE ${ARG_LIBS} spark_testsupport GTest::gtest GTest::gmock GTest::gtest_main)
   gtest_discover_tests(${tname} WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy")
 endfunction()

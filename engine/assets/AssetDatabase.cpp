@@ -1,0 +1,540 @@
+#include "engine/assets/AssetDatabase.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/Layers.h"
+#include "engine/core/Log.h"
+
+#ifndef SPARK_ASSETS_DIR
+#define SPARK_ASSETS_DIR "assets"
+#endif
+
+namespace engine {
+namespace fs = std::filesystem;
+
+namespace {
+std::unordered_map<std::string, AssetDatabase::FileLoader>& Loaders() {
+    static std::unordered_map<std::string, AssetDatabase::FileLoader> l;
+    return l;
+}
+
+std::string Stem(const std::string& path) { return fs::path(path).stem().string(); }
+}  // namespace
+
+// Resolves the references of one file once all of its objects exist.
+class AssetDatabase::FileContext : public ReferenceResolver {
+public:
+    FileContext(AssetDatabase& db, std::string file, bool isScene) : _db(db), _file(std::move(file)), _isScene(isScene) {}
+
+    void Defer(const Json& ref, const TypeInfo* wanted, std::string jsonPath, std::function<void(Object*)> assign) override {
+        _pending.push_back({ref, wanted, std::move(jsonPath), std::move(assign)});
+    }
+
+    Object* ReadInlineAsset(const Json& def, const TypeInfo* wanted, std::string jsonPath) override {
+        ReadContext c(_file, this);
+        Object* o = _db.BuildAssetWith(def, c, _file, Stem(_file));
+        if (wanted && !o->GetType().IsA(*wanted)) {
+            throw DataError(_file, jsonPath, o->GetType().name + " is not a " + wanted->name);
+        }
+        return o;
+    }
+
+    std::vector<GameObject*> roots;
+
+    void ResolveAll() {
+        // Resolving may load other files, which make contexts of their own.
+        for (size_t i = 0; i < _pending.size(); ++i) {
+            Pending p = std::move(_pending[i]);
+            p.assign(Resolve(p));
+        }
+        _pending.clear();
+    }
+
+private:
+    struct Pending {
+        Json ref;
+        const TypeInfo* wanted;
+        std::string path;
+        std::function<void(Object*)> assign;
+    };
+
+    [[noreturn]] void Fail(const Pending& p, const std::string& msg) const { throw DataError(_file, p.path, msg); }
+
+    Object* Resolve(const Pending& p) {
+        const Json& r = p.ref;
+        if (!r.is_object()) Fail(p, "expected a reference {\"ref\"|\"asset\"|\"template\": path} or null");
+        std::string componentName;
+        if (r.contains("component")) {
+            if (!r["component"].is_string()) Fail(p, "\"component\" must be a type name");
+            componentName = r["component"].get<std::string>();
+            if (!TypeRegistry::Find(componentName)) Fail(p, "unknown component type \"" + componentName + "\"");
+        }
+        if (r.contains("ref")) {
+            if (!r["ref"].is_string()) Fail(p, "\"ref\" must be a path");
+            GameObject* go = FindByPath(r["ref"].get<std::string>());
+            if (!go) Fail(p, "no object at path \"" + r["ref"].get<std::string>() + "\"");
+            Object* o = SelectOnObject(go, p.wanted, componentName);
+            if (!o) Fail(p, "object \"" + r["ref"].get<std::string>() + "\" has no " + Wanted(p, componentName));
+            return o;
+        }
+        if (r.contains("template")) {
+            if (!r["template"].is_string()) Fail(p, "\"template\" must be a path");
+            GameObject* go = nullptr;
+            try {
+                go = _db.LoadTemplate(r["template"].get<std::string>());
+            } catch (const DataError&) {
+                throw;
+            } catch (const std::exception& e) {
+                Fail(p, e.what());
+            }
+            Object* o = SelectOnObject(go, p.wanted, componentName);
+            if (!o) Fail(p, "template \"" + r["template"].get<std::string>() + "\" has no " + Wanted(p, componentName));
+            return o;
+        }
+        if (r.contains("asset")) {
+            if (!r["asset"].is_string()) Fail(p, "\"asset\" must be a path");
+            Object* o = _db.LoadAsset(r["asset"].get<std::string>());
+            if (p.wanted && !o->GetType().IsA(*p.wanted)) {
+                Fail(p, "asset \"" + r["asset"].get<std::string>() + "\" is a " + o->GetType().name + ", not a " + p.wanted->name);
+            }
+            return o;
+        }
+        Fail(p, "expected a reference {\"ref\"|\"asset\"|\"template\": path} or null");
+    }
+
+    static std::string Wanted(const Pending& p, const std::string& componentName) {
+        if (!componentName.empty()) return componentName;
+        return p.wanted ? p.wanted->name : "object";
+    }
+
+    GameObject* FindByPath(const std::string& path) const {
+        if (_isScene) {
+            const size_t slash = path.find('/');
+            const std::string first = path.substr(0, slash);
+            for (GameObject* r : roots) {
+                if (r->name() != first) continue;
+                if (slash == std::string::npos) return r;
+                if (Transform* t = r->transform()->Find(path.substr(slash + 1))) return t->gameObject();
+            }
+            return nullptr;
+        }
+        if (roots.empty()) return nullptr;
+        if (path.empty() || path == ".") return roots[0];
+        Transform* t = roots[0]->transform()->Find(path);
+        return t ? t->gameObject() : nullptr;
+    }
+
+    AssetDatabase& _db;
+    std::string _file;
+    bool _isScene;
+    std::vector<Pending> _pending;
+};
+
+// ------------------------------------------------------------------------------------------
+
+AssetDatabase::AssetDatabase() : _root(DefaultRoot()) {}
+
+AssetDatabase::~AssetDatabase() {
+    World* w = World::TryCurrent();
+    for (auto& [path, root] : _templates) {
+        if (w && root) w->FreeTemplate(root);
+    }
+    for (GameObject* root : _ownedRoots) {
+        if (w && root) w->FreeTemplate(root);
+    }
+    for (auto& [path, o] : _assets) delete o;
+    for (Object* o : _inline) delete o;
+}
+
+std::string AssetDatabase::DefaultRoot() {
+    if (const char* env = std::getenv("SPARK_ASSETS"); env && *env) return env;
+    return SPARK_ASSETS_DIR;
+}
+
+void AssetDatabase::SetRoot(std::string root) { _root = std::move(root); }
+
+std::string AssetDatabase::FullPath(const std::string& path) const { return (fs::path(_root) / path).string(); }
+
+void AssetDatabase::RegisterLoader(std::string extension, FileLoader loader) {
+    Loaders()[std::move(extension)] = std::move(loader);
+}
+
+Json AssetDatabase::ReadJsonFile(const std::string& path) const {
+    std::ifstream in(FullPath(path), std::ios::binary);
+    if (!in) throw DataError(path, "", "cannot open file " + FullPath(path));
+    std::stringstream ss;
+    ss << in.rdbuf();
+    try {
+        return Json::parse(ss.str());
+    } catch (const Json::parse_error& e) {
+        throw DataError(path, "", std::string("malformed JSON: ") + e.what());
+    }
+}
+
+ProjectSettings AssetDatabase::LoadProjectSettings(const std::string& path) {
+    ProjectSettings s = ProjectSettings::Load(FullPath(path));
+    World::Current().SetBuildScenes(s.scenes);
+    InstallSceneBuilder();
+    return s;
+}
+
+void AssetDatabase::InstallSceneBuilder() {
+    World::Current().SetSceneBuilder([this](const std::string& path) { return BuildSceneRoots(path); });
+}
+
+// ---- objects
+
+Object* AssetDatabase::SelectOnObject(GameObject* go, const TypeInfo* wanted, const std::string& componentName) {
+    const TypeInfo* type = componentName.empty() ? wanted : TypeRegistry::Find(componentName);
+    if (!type || type == &Object::StaticType() || type->IsA(GameObject::StaticType())) return go;
+    if (type->IsA(Transform::StaticType())) return go->transform();
+    for (Component* c : go->components()) {
+        if (c->GetType().IsA(*type)) return c;
+    }
+    return nullptr;
+}
+
+void AssetDatabase::ApplyCommon(GameObject* go, const Json& def, ReadContext& c, bool isInstance) {
+    static const char* kKeys[] = {"name", "active", "layer", "tag", "position", "rotation", "scale",
+                                  "components", "children", "instance", "set"};
+    for (auto it = def.begin(); it != def.end(); ++it) {
+        if (std::find_if(std::begin(kKeys), std::end(kKeys), [&](const char* k) { return it.key() == k; }) ==
+            std::end(kKeys)) {
+            ReadContext::Scope s(c, it.key());
+            c.Fail("unknown key \"" + it.key() + "\" in an object definition");
+        }
+    }
+    if (def.contains("name")) {
+        ReadContext::Scope s(c, "name");
+        std::string n;
+        FieldTraits<std::string>::Read(def["name"], n, c);
+        go->SetName(std::move(n));
+    } else if (!isInstance) {
+        go->SetName("GameObject");
+    }
+    if (def.contains("active")) {
+        ReadContext::Scope s(c, "active");
+        bool a = true;
+        FieldTraits<bool>::Read(def["active"], a, c);
+        go->SetActive(a);
+    }
+    if (def.contains("layer")) {
+        ReadContext::Scope s(c, "layer");
+        const Json& l = def["layer"];
+        int layer = -1;
+        if (l.is_string()) {
+            layer = Layers::NameToLayer(l.get<std::string>());
+            if (layer < 0) c.Fail("unknown layer \"" + l.get<std::string>() + "\"");
+        } else if (l.is_number_integer()) {
+            layer = l.get<int>();
+            if (layer < 0 || layer >= Layers::kCount) c.Fail("layer must be 0 to 31");
+        } else {
+            c.Fail("expected a layer name");
+        }
+        go->SetLayer(layer);
+    }
+    if (def.contains("tag")) {
+        ReadContext::Scope s(c, "tag");
+        std::string t;
+        FieldTraits<std::string>::Read(def["tag"], t, c);
+        if (!Layers::IsTag(t)) c.Fail("unknown tag \"" + t + "\"");
+        go->SetTag(std::move(t));
+    }
+    Transform* tr = go->transform();
+    if (def.contains("position")) {
+        ReadContext::Scope s(c, "position");
+        glm::vec3 p;
+        FieldTraits<glm::vec3>::Read(def["position"], p, c);
+        tr->SetLocalPosition(p);
+    }
+    if (def.contains("rotation")) {
+        ReadContext::Scope s(c, "rotation");
+        glm::quat q;
+        FieldTraits<glm::quat>::Read(def["rotation"], q, c);
+        tr->SetLocalRotation(q);
+    }
+    if (def.contains("scale")) {
+        ReadContext::Scope s(c, "scale");
+        const Json& sc = def["scale"];
+        glm::vec3 v;
+        if (sc.is_number()) {
+            v = glm::vec3(sc.get<float>());
+        } else {
+            FieldTraits<glm::vec3>::Read(sc, v, c);
+        }
+        tr->SetLocalScale(v);
+    }
+}
+
+void AssetDatabase::AddComponents(GameObject* go, const Json& list, FileContext& /*fc*/, ReadContext& c) {
+    ReadContext::Scope s(c, "components");
+    if (!list.is_array()) c.Fail("expected an array of components");
+    for (size_t i = 0; i < list.size(); ++i) {
+        ReadContext::Scope item(c, i);
+        const Json& cd = list[i];
+        if (!cd.is_object() || !cd.contains("type") || !cd["type"].is_string()) c.Fail("a component needs a \"type\"");
+        const std::string typeName = cd["type"].get<std::string>();
+        const TypeInfo* type = TypeRegistry::Find(typeName);
+        {
+            ReadContext::Scope t(c, "type");
+            if (!type) c.Fail("unknown component type \"" + typeName + "\"");
+            if (!type->IsA(Component::StaticType()) || type->IsA(Transform::StaticType())) {
+                c.Fail(typeName + " is not a component type");
+            }
+            if (!type->create) c.Fail(typeName + " is abstract");
+        }
+        for (auto it = cd.begin(); it != cd.end(); ++it) {
+            if (it.key() != "type" && it.key() != "enabled" && it.key() != "fields") {
+                ReadContext::Scope k(c, it.key());
+                c.Fail("unknown key \"" + it.key() + "\" in a component");
+            }
+        }
+        Component* comp = go->AddComponent(*type);
+        if (cd.contains("enabled")) {
+            ReadContext::Scope e(c, "enabled");
+            bool en = true;
+            FieldTraits<bool>::Read(cd["enabled"], en, c);
+            comp->SetEnabled(en);
+        }
+        if (cd.contains("fields")) {
+            ReadContext::Scope f(c, "fields");
+            type->ReadFields(comp, cd["fields"], c);
+        }
+    }
+}
+
+GameObject* AssetDatabase::BuildObject(const Json& def, Transform* parent, FileContext& fc, ReadContext& c) {
+    if (!def.is_object()) c.Fail("expected an object definition");
+    World& w = World::Current();
+    GameObject* go = nullptr;
+    const bool isInstance = def.contains("instance");
+    if (isInstance) {
+        ReadContext::Scope s(c, "instance");
+        if (!def["instance"].is_string()) c.Fail("expected a template path");
+        const std::string path = def["instance"].get<std::string>();
+        GameObject* tmpl = nullptr;
+        try {
+            tmpl = LoadTemplate(path);
+        } catch (const DataError& e) {
+            if (e.message().rfind("template contains itself", 0) == 0) c.Fail(e.message());
+            throw;
+        }
+        go = w.InstantiateTemplate(tmpl, parent);
+    } else {
+        go = w.CreateTemplateObject("GameObject", parent);
+    }
+    if (!parent) fc.roots.push_back(go);
+    ApplyCommon(go, def, c, isInstance);
+    if (def.contains("set")) {
+        ReadContext::Scope s(c, "set");
+        const Json& set = def["set"];
+        if (!set.is_object()) c.Fail("expected an object of \"[path:]Component\": fields");
+        for (auto it = set.begin(); it != set.end(); ++it) {
+            ReadContext::Scope k(c, it.key());
+            const std::string key = it.key();
+            const size_t colon = key.rfind(':');
+            const std::string path = colon == std::string::npos ? "" : key.substr(0, colon);
+            const std::string typeName = colon == std::string::npos ? key : key.substr(colon + 1);
+            GameObject* target = go;
+            if (!path.empty()) {
+                Transform* t = go->transform()->Find(path);
+                if (!t) c.Fail("no object at path \"" + path + "\" in the instance");
+                target = t->gameObject();
+            }
+            const TypeInfo* type = TypeRegistry::Find(typeName);
+            if (!type) c.Fail("unknown component type \"" + typeName + "\"");
+            Object* comp = SelectOnObject(target, type, "");
+            if (!comp || comp == target) c.Fail("the instance has no " + typeName + (path.empty() ? "" : " at " + path));
+            comp->GetType().ReadFields(comp, it.value(), c);
+        }
+    }
+    if (def.contains("components")) AddComponents(go, def["components"], fc, c);
+    if (def.contains("children")) {
+        ReadContext::Scope s(c, "children");
+        const Json& ch = def["children"];
+        if (!ch.is_array()) c.Fail("expected an array of object definitions");
+        for (size_t i = 0; i < ch.size(); ++i) {
+            ReadContext::Scope item(c, i);
+            BuildObject(ch[i], go->transform(), fc, c);
+        }
+    }
+    return go;
+}
+
+GameObject* AssetDatabase::LoadTemplate(const std::string& path) {
+    if (auto it = _templates.find(path); it != _templates.end()) return it->second;
+    if (std::find(_loading.begin(), _loading.end(), path) != _loading.end()) {
+        std::string chain;
+        for (const auto& p : _loading) chain += p + " -> ";
+        throw DataError(path, "", "template contains itself: " + chain + path);
+    }
+    const Json def = ReadJsonFile(path);
+    _loading.push_back(path);
+    GameObject* root = nullptr;
+    try {
+        root = BuildTemplateFromJsonImpl(def, path);
+    } catch (...) {
+        _loading.pop_back();
+        throw;
+    }
+    _loading.pop_back();
+    return root;
+}
+
+GameObject* AssetDatabase::BuildTemplateFromJsonImpl(const Json& def, const std::string& path) {
+    FileContext fc(*this, path, false);
+    ReadContext c(path, &fc);
+    GameObject* root = nullptr;
+    try {
+        root = BuildObject(def, nullptr, fc, c);
+        _templates[path] = root;  // before resolving: a template may refer to itself
+        fc.ResolveAll();
+    } catch (...) {
+        _templates.erase(path);
+        for (GameObject* r : fc.roots) World::Current().FreeTemplate(r);
+        throw;
+    }
+    return root;
+}
+
+GameObject* AssetDatabase::BuildTemplateFromJson(const Json& def, const std::string& pseudoPath) {
+    return BuildTemplateFromJsonImpl(def, pseudoPath);
+}
+
+std::vector<GameObject*> AssetDatabase::BuildSceneRoots(const std::string& path) {
+    const Json j = ReadJsonFile(path);
+    FileContext fc(*this, path, true);
+    ReadContext c(path, &fc);
+    try {
+        if (!j.is_object() || !j.contains("objects") || !j["objects"].is_array()) {
+            c.Fail("a scene is {\"scene\": name, \"objects\": [...]}");
+        }
+        ReadContext::Scope s(c, "objects");
+        const Json& objects = j["objects"];
+        for (size_t i = 0; i < objects.size(); ++i) {
+            ReadContext::Scope item(c, i);
+            BuildObject(objects[i], nullptr, fc, c);
+        }
+        fc.ResolveAll();
+    } catch (...) {
+        for (GameObject* r : fc.roots) World::Current().FreeTemplate(r);
+        throw;
+    }
+    return fc.roots;
+}
+
+// ---- data assets
+
+Object* AssetDatabase::BuildAssetWith(const Json& def, ReadContext& c, const std::string& file, const std::string& defaultName) {
+    (void)file;
+    if (!def.is_object() || !def.contains("type") || !def["type"].is_string()) c.Fail("a data asset needs a \"type\"");
+    const std::string typeName = def["type"].get<std::string>();
+    const TypeInfo* type = TypeRegistry::Find(typeName);
+    {
+        ReadContext::Scope t(c, "type");
+        if (!type) c.Fail("unknown type \"" + typeName + "\"");
+        if (type->IsA(Component::StaticType()) || type->IsA(GameObject::StaticType())) {
+            c.Fail(typeName + " is not a data asset type");
+        }
+        if (!type->create) c.Fail(typeName + " is abstract");
+    }
+    for (auto it = def.begin(); it != def.end(); ++it) {
+        if (it.key() != "type" && it.key() != "name" && it.key() != "fields") {
+            ReadContext::Scope k(c, it.key());
+            c.Fail("unknown key \"" + it.key() + "\" in a data asset");
+        }
+    }
+    Object* o = type->create();
+    _inline.push_back(o);  // owned from here, also if reading fails
+    o->SetName(defaultName);
+    if (def.contains("name")) {
+        ReadContext::Scope n(c, "name");
+        std::string name;
+        FieldTraits<std::string>::Read(def["name"], name, c);
+        o->SetName(std::move(name));
+    }
+    if (def.contains("fields")) {
+        ReadContext::Scope f(c, "fields");
+        type->ReadFields(o, def["fields"], c);
+    }
+    return o;
+}
+
+Object* AssetDatabase::BuildAssetFromJson(const Json& def, const std::string& pseudoPath) {
+    FileContext fc(*this, pseudoPath, false);
+    ReadContext c(pseudoPath, &fc);
+    Object* o = BuildAssetWith(def, c, pseudoPath, Stem(pseudoPath));
+    fc.ResolveAll();
+    return o;
+}
+
+Object* AssetDatabase::LoadAsset(const std::string& path) {
+    if (auto it = _assets.find(path); it != _assets.end()) return it->second;
+    const std::string ext = fs::path(path).extension().string();
+    if (ext != ".json") {
+        auto it = Loaders().find(ext);
+        if (it == Loaders().end()) throw DataError(path, "", "no loader for \"" + ext + "\" files");
+        Object* o = it->second(FullPath(path), path);
+        if (!o) throw DataError(path, "", "could not be loaded");
+        if (o->name().empty()) o->SetName(Stem(path));
+        _assets[path] = o;
+        return o;
+    }
+    const Json def = ReadJsonFile(path);
+    FileContext fc(*this, path, false);
+    ReadContext c(path, &fc);
+    Object* o = BuildAssetWith(def, c, path, Stem(path));
+    _inline.erase(std::remove(_inline.begin(), _inline.end(), o), _inline.end());
+    _assets[path] = o;  // before resolving: assets may refer to each other
+    try {
+        fc.ResolveAll();
+    } catch (...) {
+        _assets.erase(path);
+        delete o;
+        throw;
+    }
+    return o;
+}
+
+// ---- resources
+
+std::vector<Object*> AssetDatabase::LoadAllResources(const TypeInfo& type) {
+    std::vector<std::string> files;
+    const fs::path dir = fs::path(_root) / "resources";
+    std::error_code ec;
+    if (fs::is_directory(dir, ec)) {
+        for (auto& e : fs::recursive_directory_iterator(dir, ec)) {
+            if (e.is_regular_file() && e.path().extension() == ".json") {
+                files.push_back(fs::relative(e.path(), _root).generic_string());
+            }
+        }
+    }
+    std::sort(files.begin(), files.end());
+    std::vector<Object*> out;
+    for (const auto& f : files) {
+        auto kind = _resourceKinds.find(f);
+        if (kind == _resourceKinds.end()) {
+            const Json j = ReadJsonFile(f);
+            const bool isAsset = j.is_object() && j.contains("type") && !j.contains("components");
+            kind = _resourceKinds.emplace(f, isAsset).first;
+        }
+        if (kind->second) {
+            Object* o = LoadAsset(f);
+            if (o->GetType().IsA(type)) out.push_back(o);
+        } else {
+            GameObject* root = LoadTemplate(f);
+            if (type.IsA(GameObject::StaticType())) {
+                out.push_back(root);
+            } else if (Object* c = SelectOnObject(root, &type, ""); c && c != root) {
+                out.push_back(c);
+            }
+        }
+    }
+    return out;
+}
+
+}  // namespace engine
