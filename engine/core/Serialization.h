@@ -27,9 +27,14 @@ public:
     DataError(std::string file, std::string path, const std::string& message)
         : std::runtime_error(file + ": " + (path.empty() ? "/" : path) + ": " + message),
           file(std::move(file)),
-          path(std::move(path)) {}
+          path(std::move(path)),
+          _message(message) {}
     std::string file;
     std::string path;
+    const std::string& message() const { return _message; }
+
+private:
+    std::string _message;
 };
 
 class TypeInfo;
