@@ -1,1 +1,83 @@
-int main() { return 0; }
+// sparksquad: the game. Windowed when a display is there, headless with --headless (fixed frame
+// step, no window, no GPU, no audio device) for tests, benchmarks and the autoplay bot.
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <optional>
+#include <string>
+
+#include "engine/assets/AssetDatabase.h"
+#include "engine/core/CoreTypes.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/World.h"
+#include "engine/platform/DataDir.h"
+#include "engine/platform/PlayerPrefs.h"
+#include "game/GameTypes.h"
+
+namespace {
+
+struct Options {
+    bool headless = false;
+    int frames = -1;
+    double seconds = -1;
+    double fixedStep = 1.0 / 60.0;
+    std::string dataDir;
+    std::optional<unsigned> seed;
+};
+
+int RunHeadless(engine::World& world, const Options& o) {
+    const float dt = static_cast<float>(o.fixedStep);
+    const bool bounded = o.frames >= 0 || o.seconds >= 0;
+    if (!bounded) engine::Log::Info("headless run without --frames or --seconds: running for 60 s of game time");
+    const double seconds = bounded ? o.seconds : 60.0;
+    for (int frame = 0;; ++frame) {
+        if (o.frames >= 0 && frame >= o.frames) break;
+        if (seconds >= 0 && world.time().unscaledTime >= seconds - 1e-6) break;
+        world.Step(dt);
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"Spark Squad: an electric-squad runner", "sparksquad"};
+    Options o;
+    app.add_flag("--headless", o.headless, "Run without a window, GPU or audio device, on a fixed frame step");
+    app.add_option("--frames", o.frames, "Run this many frames, then exit")->check(CLI::Range(0, 1000000000));
+    app.add_option("--seconds", o.seconds, "Run this much game time (seconds), then exit")->check(CLI::Range(0, 1000000000));
+    app.add_option("--fixed-step", o.fixedStep, "Headless frame time in seconds (default 1/60)")
+        ->check(CLI::Range(0.0001, 1.0 / 3.0));
+    app.add_option("--data-dir", o.dataDir, "Folder for saves (default $XDG_DATA_HOME/sparksquad)");
+    app.add_option("--seed", o.seed, "Seed of the random source, for repeatable runs");
+    app.set_version_flag("--version", std::string("sparksquad 0.1.0"));
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::CallForVersion& e) {
+        return app.exit(e);
+    } catch (const CLI::ParseError& e) {
+        app.exit(e);
+        return 2;
+    }
+
+    engine::RegisterCoreTypes();
+    game::RegisterGameTypes();
+    engine::PlayerPrefs::Open(engine::DataDir::Resolve(o.dataDir));
+    if (o.seed) engine::Random::InitState(*o.seed);
+
+    try {
+        engine::World world;
+        engine::AssetDatabase::Get().LoadProjectSettings();
+        world.LoadSceneNow(0);
+        if (!o.headless) {
+            engine::Log::Info("no window backend in this build yet: running headless");
+        }
+        return RunHeadless(world, o);
+    } catch (const engine::DataError& e) {
+        engine::Log::Error("{}", e.what());
+        return 1;
+    }
+}
