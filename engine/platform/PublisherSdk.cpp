@@ -1,0 +1,201 @@
+#include "engine/platform/PublisherSdk.h"
+
+#include <chrono>
+#include <ctime>
+#include <exception>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <system_error>
+
+#include "engine/core/Log.h"
+#include "engine/platform/DataDir.h"
+
+namespace engine {
+
+namespace {
+struct State {
+    bool initialized = false;
+    bool ready = false;
+    PublisherSdk::ReadyMode readyMode = PublisherSdk::ReadyMode::DuringInitialize;
+    std::function<void()> readyCallback;
+    std::vector<PublisherSdk::Notice> notices;
+    std::filesystem::path logFile;
+    std::ofstream log;
+    bool logFailed = false;
+};
+
+State& GetState() {
+    static State state;
+    return state;
+}
+
+std::string UtcTimestamp() {
+    using namespace std::chrono;
+    auto now = system_clock::now();
+    std::time_t seconds = system_clock::to_time_t(now);
+    auto millis = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
+    std::tm utc{};
+    gmtime_r(&seconds, &utc);
+    char buffer[40];
+    std::size_t n = std::strftime(buffer, sizeof buffer, "%Y-%m-%dT%H:%M:%S", &utc);
+    std::snprintf(buffer + n, sizeof buffer - n, ".%03dZ", static_cast<int>(millis));
+    return buffer;
+}
+
+void RunGuarded(const std::function<void()>& callback, const char* what) {
+    try {
+        callback();
+    } catch (const std::exception& e) {
+        Log::Error("publisher sdk: {} threw: {}", what, e.what());
+    } catch (...) {
+        Log::Error("publisher sdk: {} threw a non-standard exception", what);
+    }
+}
+
+void WriteLine(State& state, const PublisherSdk::Notice& notice) {
+    if (state.logFile.empty() || state.logFailed) return;
+    if (!state.log.is_open()) {
+        std::error_code error;
+        if (state.logFile.has_parent_path()) DataDir::Ensure(state.logFile.parent_path(), error);
+        state.log.open(state.logFile, std::ios::app);
+        if (!state.log) {
+            state.logFailed = true;
+            Log::Warning("publisher sdk: cannot write {}; notices are kept in memory only",
+                         state.logFile.string());
+            return;
+        }
+    }
+    nlohmann::json line = notice.ToJson();
+    line["time"] = UtcTimestamp();
+    state.log << line.dump() << '\n';
+    state.log.flush();
+    if (!state.log) {
+        state.logFailed = true;
+        Log::Warning("publisher sdk: writing {} failed; notices are kept in memory only",
+                     state.logFile.string());
+    }
+}
+
+void Record(PublisherSdk::Notice::Kind kind, int level, std::function<void()> onDone,
+            std::string_view text) {
+    State& state = GetState();
+    PublisherSdk::Notice notice;
+    notice.kind = kind;
+    notice.level = level;
+    notice.text = std::string(text);
+    notice.hasCallback = static_cast<bool>(onDone);
+    notice.sequence = static_cast<int>(state.notices.size()) + 1;
+    state.notices.push_back(notice);
+    WriteLine(state, notice);
+    if (onDone) RunGuarded(onDone, "completion callback");
+}
+
+void DeliverReady(State& state) {
+    if (!state.ready || !state.readyCallback) return;
+    // Moved out first: the callback may register another one or initialise again.
+    std::function<void()> callback = std::move(state.readyCallback);
+    state.readyCallback = nullptr;
+    RunGuarded(callback, "ready callback");
+}
+}  // namespace
+
+nlohmann::json PublisherSdk::Notice::ToJson() const {
+    nlohmann::json json;
+    json["seq"] = sequence;
+    json["event"] = KindName(kind);
+    if (kind != Kind::Initialize) {
+        json["level"] = level;
+        json["text"] = text;
+        json["callback"] = hasCallback;
+    }
+    return json;
+}
+
+std::string_view PublisherSdk::KindName(Notice::Kind kind) {
+    switch (kind) {
+        case Notice::Kind::Initialize:
+            return "initialize";
+        case Notice::Kind::LevelStarted:
+            return "level_started";
+        case Notice::Kind::LevelCompleted:
+            return "level_completed";
+    }
+    throw std::out_of_range("kind");
+}
+
+void PublisherSdk::SetReadyCallback(std::function<void()> callback) {
+    State& state = GetState();
+    state.readyCallback = std::move(callback);
+    DeliverReady(state);
+}
+
+void PublisherSdk::Initialize() {
+    State& state = GetState();
+    state.initialized = true;
+    Record(Notice::Kind::Initialize, 0, {}, {});
+    if (state.readyMode == ReadyMode::DuringInitialize) state.ready = true;
+    DeliverReady(state);
+}
+
+bool PublisherSdk::IsInitialized() {
+    return GetState().initialized;
+}
+
+bool PublisherSdk::IsReady() {
+    return GetState().ready;
+}
+
+void PublisherSdk::LevelStarted(int level, std::function<void()> onDone, std::string_view text) {
+    Record(Notice::Kind::LevelStarted, level, std::move(onDone), text);
+}
+
+void PublisherSdk::LevelCompleted(int level, std::function<void()> onDone, std::string_view text) {
+    Record(Notice::Kind::LevelCompleted, level, std::move(onDone), text);
+}
+
+void PublisherSdk::OpenLog(const std::filesystem::path& dataDir) {
+    SetLogFile(dataDir / kLogFileName);
+}
+
+void PublisherSdk::SetLogFile(const std::filesystem::path& file) {
+    State& state = GetState();
+    if (state.log.is_open()) state.log.close();
+    state.log.clear();
+    state.logFile = file;
+    state.logFailed = false;
+}
+
+const std::filesystem::path& PublisherSdk::LogFile() {
+    return GetState().logFile;
+}
+
+const std::vector<PublisherSdk::Notice>& PublisherSdk::Notices() {
+    return GetState().notices;
+}
+
+void PublisherSdk::SetReadyMode(ReadyMode mode) {
+    GetState().readyMode = mode;
+}
+
+void PublisherSdk::ReportReady() {
+    State& state = GetState();
+    if (!state.initialized) {
+        Log::Warning("publisher sdk: ready reported before Initialize; ignored");
+        return;
+    }
+    state.ready = true;
+    DeliverReady(state);
+}
+
+void PublisherSdk::Reset() {
+    State& state = GetState();
+    SetLogFile({});
+    state.initialized = false;
+    state.ready = false;
+    state.readyMode = ReadyMode::DuringInitialize;
+    state.readyCallback = nullptr;
+    state.notices.clear();
+}
+
+}  // namespace engine
