@@ -1,0 +1,15 @@
+#include "engine/physics/PhysicsProxy.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include "engine/physics/PhysicsWorld.h"
+
+namespace engine {
+
+PhysicsProxy::PhysicsProxy() = default;
+
+PhysicsProxy::~PhysicsProxy() {
+    if (_world) _world->Remove(*this);
+}
+
+}  // namespace engine
