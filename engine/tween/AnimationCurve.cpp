@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -75,6 +76,87 @@ int AnimationCurve::AddKey(const Keyframe& key) {
         _keys.insert(it, key);
     }
     return index;
+}
+
+namespace {
+
+float ReadNumber(const Json& j, const char* what, ReadContext& c) {
+    if (!j.is_number()) c.Fail(std::string("expected a number for the key's ") + what);
+    const float v = j.get<float>();
+    if (!std::isfinite(v)) c.Fail(std::string("the key's ") + what + " is not a finite number");
+    return v;
+}
+
+// Tangents may be very large (a near step); they only need to be numbers.
+float ReadTangent(const Json& j, const char* what, ReadContext& c) {
+    if (!j.is_number()) c.Fail(std::string("expected a number for the key's ") + what);
+    return j.get<float>();
+}
+
+Keyframe ReadKey(const Json& j, ReadContext& c) {
+    Keyframe k;
+    if (j.is_array()) {
+        if (j.size() != 2 && j.size() != 4) {
+            c.Fail("expected [time, value] or [time, value, inTangent, outTangent]");
+        }
+        k.time = ReadNumber(j[0], "time", c);
+        k.value = ReadNumber(j[1], "value", c);
+        if (j.size() == 4) {
+            k.inTangent = ReadTangent(j[2], "inTangent", c);
+            k.outTangent = ReadTangent(j[3], "outTangent", c);
+        }
+        return k;
+    }
+    if (!j.is_object()) c.Fail("expected a key: an object or an array of numbers");
+    bool hasTime = false, hasValue = false;
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        ReadContext::Scope s(c, it.key());
+        if (it.key() == "time") {
+            k.time = ReadNumber(it.value(), "time", c);
+            hasTime = true;
+        } else if (it.key() == "value") {
+            k.value = ReadNumber(it.value(), "value", c);
+            hasValue = true;
+        } else if (it.key() == "inTangent") {
+            k.inTangent = ReadTangent(it.value(), "inTangent", c);
+        } else if (it.key() == "outTangent") {
+            k.outTangent = ReadTangent(it.value(), "outTangent", c);
+        } else {
+            c.Fail("unknown field \"" + it.key() + "\" in a curve key");
+        }
+    }
+    if (!hasTime) c.Fail("the key has no \"time\"");
+    if (!hasValue) c.Fail("the key has no \"value\"");
+    return k;
+}
+
+}  // namespace
+
+void FieldTraits<AnimationCurve>::Read(const Json& j, AnimationCurve& v, ReadContext& c) {
+    const Json* keys = &j;
+    std::optional<ReadContext::Scope> scope;
+    if (j.is_object()) {
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            if (it.key() != "keys") {
+                ReadContext::Scope s(c, it.key());
+                c.Fail("unknown field \"" + it.key() + "\" in a curve");
+            }
+        }
+        if (!j.contains("keys")) c.Fail("a curve needs \"keys\"");
+        keys = &j["keys"];
+        scope.emplace(c, "keys");
+    }
+    if (!keys->is_array()) c.Fail("expected a list of curve keys");
+    std::vector<Keyframe> read;
+    read.reserve(keys->size());
+    for (size_t i = 0; i < keys->size(); ++i) {
+        ReadContext::Scope s(c, i);
+        read.push_back(ReadKey((*keys)[i], c));
+        if (i > 0 && !(read[i].time > read[i - 1].time)) {
+            c.Fail("keys must come in ascending time (this key is not later than the one before)");
+        }
+    }
+    v = AnimationCurve(std::move(read));
 }
 
 }  // namespace engine

@@ -4,9 +4,15 @@
 // (x = elapsed fraction scaled to the curve's last key time, y = progress); behaviours may
 // evaluate it directly. An infinite tangent on either side of a segment makes it a step that
 // holds the left key's value.
+//
+// In data files a curve is a list of keys, each {"time", "value", "inTangent", "outTangent"}
+// (tangents default to 0) or [time, value] / [time, value, inTangent, outTangent]; the list may
+// also be wrapped as {"keys": [...]}. Keys must come in ascending time.
 #include <cstddef>
 #include <initializer_list>
 #include <vector>
+
+#include "engine/core/Serialization.h"
 
 namespace engine {
 
@@ -52,6 +58,12 @@ public:
 private:
     void Validate() const;
     std::vector<Keyframe> _keys;
+};
+
+template <>
+struct FieldTraits<AnimationCurve> {
+    static void Read(const Json& j, AnimationCurve& v, ReadContext& c);
+    static void Copy(AnimationCurve& d, const AnimationCurve& s) { d = s; }
 };
 
 }  // namespace engine
