@@ -206,6 +206,10 @@ struct DamageCase {
     void (*damage)(const fs::path& file);
 };
 
+void PrintTo(const DamageCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 void FillWithSaves(const fs::path& file) {
     auto store = KeyValueStore::OpenFile(file);
     // Long keys, so that the rows fill several pages.
@@ -307,6 +311,10 @@ struct UnwritableCase {
     fs::path (*makeDataDir)(const fs::path& root);
     bool needsNonRoot;
 };
+
+void PrintTo(const UnwritableCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 const UnwritableCase kUnwritableCases[] = {
     {"ParentIsAFile",

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <thread>
 
@@ -32,6 +33,20 @@ struct UrlCase {
     const char* url;
     bool allowed;
 };
+
+// Test listings are read line by line: print the address with its control bytes escaped.
+void PrintTo(const UrlCase& c, std::ostream* out) {
+    for (const char* p = c.url; *p != '\0'; ++p) {
+        auto byte = static_cast<unsigned char>(*p);
+        if (byte < 0x20 || byte >= 0x7f) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
+            *out << escaped;
+        } else {
+            *out << *p;
+        }
+    }
+}
 
 const UrlCase kUrlCases[] = {
     {"https://example.com", true},
