@@ -1,0 +1,109 @@
+#include "engine/ui/Canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Statics.h"
+
+namespace engine {
+
+glm::vec2 Canvas::s_screenSize{720, 1280};
+std::vector<Handle<Canvas>> Canvas::s_enabled;
+uint64_t Canvas::s_enableCounter = 0;
+
+SPARK_STATIC_RESET(Canvas_Reset) {
+    Canvas::ResetStatics();
+}
+
+void Canvas::ResetStatics() {
+    s_screenSize = {720, 1280};
+    s_enabled.clear();
+    s_enableCounter = 0;
+}
+
+void Canvas::SetScreenSize(glm::vec2 size) {
+    s_screenSize = glm::max(size, glm::vec2(1, 1));
+}
+
+RectTransform* Canvas::rectTransform() const {
+    return GetComponent<RectTransform>();
+}
+
+Canvas* Canvas::rootCanvas() const {
+    const Canvas* root = this;
+    for (Transform* p = transform()->parent(); p; p = p->parent()) {
+        if (Canvas* c = p->gameObject()->GetComponent<Canvas>(); c && c->isActiveAndEnabled())
+            root = c;
+    }
+    return const_cast<Canvas*>(root);
+}
+
+bool Canvas::isRootCanvas() const {
+    return rootCanvas() == this;
+}
+
+int Canvas::EffectiveSortingOrder() const {
+    if (overrideSorting || isRootCanvas()) return sortingOrder;
+    return rootCanvas()->sortingOrder;
+}
+
+float Canvas::EffectiveScaleFactor() const {
+    if (referenceResolution.x > 0 && referenceResolution.y > 0) {
+        const float lw = std::log(s_screenSize.x / referenceResolution.x);
+        const float lh = std::log(s_screenSize.y / referenceResolution.y);
+        const float m = std::clamp(matchWidthOrHeight, 0.f, 1.f);
+        return std::exp(lw + (lh - lw) * m);
+    }
+    return scaleFactor > 0 ? scaleFactor : 1.f;
+}
+
+namespace {
+void SyncTree(Transform* t) {
+    if (RectTransform* rt = t->gameObject()->GetComponent<RectTransform>()) rt->Sync();
+    for (Transform* c : t->children()) SyncTree(c);
+}
+}  // namespace
+
+void Canvas::UpdateLayout() {
+    RectTransform* rt = rectTransform();
+    if (rt && isRootCanvas() && renderMode == RenderMode::ScreenSpaceOverlay) {
+        const float s = EffectiveScaleFactor();
+        rt->DriveAsCanvasRoot(s_screenSize / s, {s_screenSize.x * 0.5f, s_screenSize.y * 0.5f, 0},
+                              s);
+    }
+    SyncTree(transform());
+}
+
+void Canvas::Awake() {
+    UpdateLayout();
+}
+
+void Canvas::OnEnable() {
+    _enableOrder = ++s_enableCounter;
+    s_enabled.emplace_back(this);
+}
+
+void Canvas::OnDisable() {
+    std::erase_if(s_enabled, [this](const Handle<Canvas>& h) { return !h || h.get() == this; });
+}
+
+std::vector<Canvas*> Canvas::SortedCanvases() {
+    std::vector<Canvas*> out;
+    for (const Handle<Canvas>& h : s_enabled) {
+        Canvas* c = h.get();
+        if (!c || c->IsDestroyMarked() || !c->isActiveAndEnabled()) continue;
+        if (c->isRootCanvas() || c->overrideSorting) out.push_back(c);
+    }
+    std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+        const int sa = a->EffectiveSortingOrder(), sb = b->EffectiveSortingOrder();
+        if (sa != sb) return sa < sb;
+        // Same order: a canvas nested in another draws over it, else enabling order.
+        if (b->transform()->IsChildOf(a->transform())) return true;
+        if (a->transform()->IsChildOf(b->transform())) return false;
+        return a->_enableOrder < b->_enableOrder;
+    });
+    return out;
+}
+
+}  // namespace engine

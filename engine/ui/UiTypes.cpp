@@ -1,0 +1,35 @@
+#include "engine/ui/UiTypes.h"
+
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/SpriteSet.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/UiParticleEmitter.h"
+
+namespace engine {
+
+void RegisterUiTypes() {
+    Sprite::StaticType();
+    SpriteSet::StaticType();
+    RectTransform::StaticType();
+    Canvas::StaticType();
+    CanvasGroup::StaticType();
+    Graphic::StaticType();
+    Image::StaticType();
+    Text::StaticType();
+    Selectable::StaticType();
+    Button::StaticType();
+    Toggle::StaticType();
+    Slider::StaticType();
+    EventSystem::StaticType();
+    UiParticleEmitter::StaticType();
+}
+
+}  // namespace engine
