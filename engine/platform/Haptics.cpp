@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "engine/core/Statics.h"
 #include "engine/platform/RecordingHapticsBackend.h"
 
 namespace engine {
@@ -73,6 +74,11 @@ void Haptics::Reset() {
     State& state = GetState();
     state.enabled = true;
     state.backend = std::make_unique<RecordingHapticsBackend>();
+}
+
+// Each test world starts with haptics on and an empty recorder.
+SPARK_STATIC_RESET(Haptics_Reset) {
+    Haptics::Reset();
 }
 
 }  // namespace engine

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "engine/core/Statics.h"
+
 namespace engine {
 
 namespace {
@@ -24,6 +26,11 @@ void PlayerPrefs::OpenInMemory() {
 KeyValueStore& PlayerPrefs::Store() {
     if (!Current()) Current() = KeyValueStore::OpenInMemory();
     return *Current();
+}
+
+// Each test world starts with an empty in-memory store; a test that wants files opens them.
+SPARK_STATIC_RESET(PlayerPrefs_Reset) {
+    PlayerPrefs::OpenInMemory();
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/platform/PublisherSdk.h"
 
 #include <chrono>
+#include <cstdio>
 #include <ctime>
 #include <exception>
 #include <fstream>
@@ -9,6 +10,7 @@
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/core/Statics.h"
 #include "engine/platform/DataDir.h"
 
 namespace engine {
@@ -196,6 +198,11 @@ void PublisherSdk::Reset() {
     state.readyMode = ReadyMode::DuringInitialize;
     state.readyCallback = nullptr;
     state.notices.clear();
+}
+
+// Each test world starts with an SDK that was never initialised.
+SPARK_STATIC_RESET(PublisherSdk_Reset) {
+    PublisherSdk::Reset();
 }
 
 }  // namespace engine

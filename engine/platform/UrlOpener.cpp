@@ -5,10 +5,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "engine/core/Log.h"
+#include "engine/core/Statics.h"
 
 namespace engine {
 
@@ -366,6 +368,10 @@ void UrlOpener::Reset() {
     state.recording = false;
     state.recorded.clear();
     state.program = "xdg-open";
+}
+
+SPARK_STATIC_RESET(UrlOpener_Reset) {
+    UrlOpener::Reset();
 }
 
 }  // namespace engine
