@@ -1,0 +1,43 @@
+#include "engine/render/RenderTypes.h"
+
+#include "engine/assets/AssetDatabase.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/LightingSettings.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/render/TextLabel.h"
+#include "engine/render/Texture.h"
+#include "engine/render/TrailRenderer.h"
+
+namespace engine {
+
+void RegisterRenderTypes() {
+    Texture::StaticType();
+    Mesh::StaticType();
+    Material::StaticType();
+    Renderer::StaticType();
+    MeshRenderer::StaticType();
+    SkinnedMeshRenderer::StaticType();
+    Camera::StaticType();
+    Light::StaticType();
+    LightingSettings::StaticType();
+    ParticleSystem::StaticType();
+    TrailRenderer::StaticType();
+    TextLabel::StaticType();
+    static const bool loaders = [] {
+        AssetDatabase::RegisterLoader(".png", [](const std::string& fullPath,
+                                                 const std::string& path) -> Object* {
+            auto t = Texture::LoadPng(fullPath);
+            t->SetName(path);
+            return t.release();
+        });
+        return true;
+    }();
+    (void)loaders;
+}
+
+}  // namespace engine
