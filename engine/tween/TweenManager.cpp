@@ -40,6 +40,18 @@ float JumpArc(float u, int jumps) {
     return 4.f * f * (1.f - f);
 }
 
+// Holds releases back while records may be on the stack, also if something unexpected throws.
+class BusyScope {
+public:
+    explicit BusyScope(int& busy) : _busy(busy) { ++_busy; }
+    ~BusyScope() { --_busy; }
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+
+private:
+    int& _busy;
+};
+
 glm::vec3 Xyz(const glm::vec4& v) {
     return {v.x, v.y, v.z};
 }
@@ -213,11 +225,12 @@ void TweenManager::Release(uint32_t id) {
 }
 
 void TweenManager::KillAll() {
-    ++_busy;
-    for (const ActiveEntry& e : _active) {
-        if (Find(e.id, e.generation) && !RecordOf(e.id).inSequence) MarkDead(e.id);
+    {
+        BusyScope busy(_busy);
+        for (const ActiveEntry& e : _active) {
+            if (Find(e.id, e.generation) && !RecordOf(e.id).inSequence) MarkDead(e.id);
+        }
     }
-    --_busy;
     for (const ActiveEntry& e : _active) {
         TweenRecord& r = RecordOf(e.id);
         if (r.generation == e.generation && r.state == State::Dead && !r.inSequence &&
@@ -241,20 +254,21 @@ void TweenManager::Complete(uint32_t id, bool withCallbacks) {
 void TweenManager::CompleteRecord(uint32_t id, bool withCallbacks) {
     TweenRecord& r = RecordOf(id);
     if (r.state != State::Active) return;
-    ++_busy;
-    if (CheckAlive(id)) {
-        if (r.kind == Kind::Sequence) {
+    {
+        BusyScope busy(_busy);
+        // A tween whose target or owner is gone is killed silently instead.
+        const bool alive = CheckAlive(id);
+        if (alive && r.kind == Kind::Sequence) {
             r.started = true;
             for (uint32_t c = r.firstChild; c != TweenRecord::kNone && r.state == State::Active;
                  c = RecordOf(c).nextSibling) {
                 CompleteRecord(c, withCallbacks);
             }
             if (r.state == State::Active) Finish(id, withCallbacks);
-        } else if (r.started || Startup(id)) {
+        } else if (alive && (r.started || Startup(id))) {
             Run(id, r.duration, true, withCallbacks);
         }
     }
-    --_busy;
     if (r.state == State::Dead && !r.inSequence && CanReleaseNow()) Release(id);
 }
 
@@ -346,7 +360,7 @@ bool TweenManager::CheckAlive(uint32_t id) {
 void TweenManager::OnTweens() {
     const float scaled = Time::deltaTime();
     const float unscaled = Time::unscaledDeltaTime();
-    ++_busy;
+    BusyScope busy(_busy);
     const size_t count = _active.size();
     size_t w = 0;
     for (size_t i = 0; i < count; ++i) {
@@ -370,7 +384,6 @@ void TweenManager::OnTweens() {
     // Tweens started by callbacks during the pass run from the next frame.
     for (size_t i = count; i < _active.size(); ++i) _active[w++] = _active[i];
     _active.resize(w);
-    --_busy;
 }
 
 bool TweenManager::Advance(uint32_t id, float dt) {
@@ -615,9 +628,8 @@ void TweenManager::Finish(uint32_t id, bool withCallbacks) {
     if (!withCallbacks || !r.onComplete) return;
     InlineFunction<void()> callback = std::move(r.onComplete);
     const Object* where = LogObject(r);
-    ++_busy;
+    BusyScope busy(_busy);
     Guarded("tween completion", where, [&] { callback(); });
-    --_busy;
 }
 
 }  // namespace engine
