@@ -5,10 +5,10 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Statics.h"
+#include "engine/render/Screen.h"
 
 namespace engine {
 
-glm::vec2 Canvas::s_screenSize{720, 1280};
 std::vector<Handle<Canvas>> Canvas::s_enabled;
 uint64_t Canvas::s_enableCounter = 0;
 
@@ -17,13 +17,12 @@ SPARK_STATIC_RESET(Canvas_Reset) {
 }
 
 void Canvas::ResetStatics() {
-    s_screenSize = {720, 1280};
     s_enabled.clear();
     s_enableCounter = 0;
 }
 
-void Canvas::SetScreenSize(glm::vec2 size) {
-    s_screenSize = glm::max(size, glm::vec2(1, 1));
+glm::vec2 Canvas::screenSize() {
+    return {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
 }
 
 RectTransform* Canvas::rectTransform() const {
@@ -50,8 +49,8 @@ int Canvas::EffectiveSortingOrder() const {
 
 float Canvas::EffectiveScaleFactor() const {
     if (referenceResolution.x > 0 && referenceResolution.y > 0) {
-        const float lw = std::log(s_screenSize.x / referenceResolution.x);
-        const float lh = std::log(s_screenSize.y / referenceResolution.y);
+        const float lw = std::log(screenSize().x / referenceResolution.x);
+        const float lh = std::log(screenSize().y / referenceResolution.y);
         const float m = std::clamp(matchWidthOrHeight, 0.f, 1.f);
         return std::exp(lw + (lh - lw) * m);
     }
@@ -69,7 +68,7 @@ void Canvas::UpdateLayout() {
     RectTransform* rt = rectTransform();
     if (rt && isRootCanvas() && renderMode == RenderMode::ScreenSpaceOverlay) {
         const float s = EffectiveScaleFactor();
-        rt->DriveAsCanvasRoot(s_screenSize / s, {s_screenSize.x * 0.5f, s_screenSize.y * 0.5f, 0},
+        rt->DriveAsCanvasRoot(screenSize() / s, {screenSize().x * 0.5f, screenSize().y * 0.5f, 0},
                               s);
     }
     SyncTree(transform());

@@ -40,9 +40,8 @@ class Canvas : public Behaviour {
     glm::vec2 referenceResolution{0, 0};  // zero: use scaleFactor as it is
     float matchWidthOrHeight = 0.f;
 
-    // The screen in pixels (the window sets it; 720 x 1280 until then).
-    static glm::vec2 screenSize() { return s_screenSize; }
-    static void SetScreenSize(glm::vec2 size);
+    // The screen in pixels (see Screen: the window sets it; 720 x 1280 until then).
+    static glm::vec2 screenSize();
 
     // A canvas is a root when no enabled canvas above it draws it.
     bool isRootCanvas() const;
@@ -68,7 +67,6 @@ class Canvas : public Behaviour {
     static void ResetStatics();
 
 private:
-    static glm::vec2 s_screenSize;
     static std::vector<Handle<Canvas>> s_enabled;
     uint64_t _enableOrder = 0;
     static uint64_t s_enableCounter;

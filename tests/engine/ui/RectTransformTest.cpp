@@ -66,7 +66,7 @@ TEST_F(RectTransformTest, ScreenResizeKeepsAnchoredNodesAtTheirAnchors) {
     Frame();
     EXPECT_EQ(glm::vec2(go->transform()->position()), glm::vec2(670, 1230));
 
-    engine::Canvas::SetScreenSize({1080, 1920});
+    engine::Screen::SetSize(1080, 1920);
     Frame();
     EXPECT_EQ(glm::vec2(go->transform()->position()), glm::vec2(1030, 1870));
     EXPECT_EQ(rt->anchoredPosition(), glm::vec2(-50, -50));

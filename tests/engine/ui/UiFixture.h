@@ -8,6 +8,7 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInputBackend.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
@@ -18,7 +19,7 @@ class UiFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::RegisterUiTypes();
-        engine::Canvas::SetScreenSize({720, 1280});
+        engine::Screen::SetSize(720, 1280);
         pointer = &engine::Input::Install<engine::ScriptedInputBackend>();
         canvas = MakeCanvas("Canvas", 0);
         events = engine::GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
