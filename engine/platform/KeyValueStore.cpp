@@ -20,13 +20,19 @@ namespace {
 constexpr int kApplicationId = 0x53504B53;
 constexpr int kSchemaVersion = 1;
 
-// Rollback journal (DELETE mode) rather than WAL: at rest the store is a single file, which is
-// what gets moved aside, copied or deleted by hand; writes are a handful per level, so WAL's
-// cheaper commits buy nothing, and WAL's shared-memory index fails on some file systems.
-// synchronous=FULL makes each commit reach the disk before the set returns.
+// Rollback journal (DELETE mode) rather than WAL: once the game has closed it the store is a
+// single file, which is what gets moved aside, copied or deleted by hand, and WAL's
+// shared-memory index fails on some file systems. synchronous=FULL makes each commit reach the
+// disk before the set returns.
+// Exclusive locking: the game reads saved values on every access, and without a lock held
+// between transactions each read has to take a file lock and re-check the header (about 10 us
+// here, against 0.5 us with the lock held). It also keeps a second running copy of the game
+// from interleaving its writes with ours: that copy finds the file busy and runs unsaved.
 constexpr const char* kPragmas =
+    "PRAGMA locking_mode=EXCLUSIVE;"
     "PRAGMA journal_mode=DELETE;"
     "PRAGMA synchronous=FULL;";
+constexpr int kBusyTimeoutMs = 250;
 
 constexpr const char* kCreateSchema =
     "BEGIN IMMEDIATE;"
@@ -90,37 +96,37 @@ std::filesystem::path SetAside(const std::filesystem::path& file, std::string& r
     return target;
 }
 
-// Runs one statement that returns a single integer.
-bool QueryInt(sqlite3* db, const char* sql, sqlite3_int64& out, std::string& reason) {
+// Runs one statement that returns a single integer. Returns SQLite's result code.
+int QueryInt(sqlite3* db, const char* sql, sqlite3_int64& out, std::string& reason) {
     sqlite3_stmt* statement = nullptr;
     int rc = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
     if (rc == SQLITE_OK) rc = sqlite3_step(statement);
-    bool ok = rc == SQLITE_ROW;
-    if (ok) {
+    if (rc == SQLITE_ROW) {
         out = sqlite3_column_int64(statement, 0);
+        rc = SQLITE_OK;
     } else {
         reason = sqlite3_errmsg(db);
     }
     sqlite3_finalize(statement);
-    return ok;
+    return rc;
 }
 
-// The whole result of PRAGMA quick_check: "ok" for a sound file, else the first problem.
-bool QuickCheck(sqlite3* db, std::string& reason) {
+// PRAGMA quick_check: SQLITE_OK for a sound file, SQLITE_CORRUPT with the first problem found,
+// or the error that kept the check from running.
+int QuickCheck(sqlite3* db, std::string& reason) {
     sqlite3_stmt* statement = nullptr;
     int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, &statement, nullptr);
     if (rc == SQLITE_OK) rc = sqlite3_step(statement);
-    bool ok = false;
     if (rc == SQLITE_ROW) {
         const unsigned char* text = sqlite3_column_text(statement, 0);
         std::string result = text != nullptr ? reinterpret_cast<const char*>(text) : "";
-        ok = result == "ok";
-        if (!ok) reason = "damaged (" + result + ")";
+        rc = result == "ok" ? SQLITE_OK : SQLITE_CORRUPT;
+        if (rc != SQLITE_OK) reason = "damaged (" + result + ")";
     } else {
         reason = sqlite3_errmsg(db);
     }
     sqlite3_finalize(statement);
-    return ok;
+    return rc;
 }
 
 bool HasExpectedColumns(sqlite3* db) {
@@ -137,10 +143,29 @@ bool HasExpectedColumns(sqlite3* db) {
     return names == std::vector<std::string>{"key", "kind", "value"};
 }
 
-bool IsFolderProblem(int rc) {
-    int primary = rc & 0xff;
-    return primary == SQLITE_CANTOPEN || primary == SQLITE_READONLY || primary == SQLITE_PERM ||
-           primary == SQLITE_IOERR || primary == SQLITE_FULL || primary == SQLITE_AUTH;
+// Errors that say the file's contents are wrong. Everything else (busy, read-only, cannot
+// open, I/O, disk full, no memory) is the situation's fault, and the file stays where it is.
+bool BlamesTheFile(int rc) {
+    switch (rc & 0xff) {
+        case SQLITE_NOTADB:
+        case SQLITE_CORRUPT:
+        case SQLITE_FORMAT:
+        case SQLITE_ERROR:
+        case SQLITE_RANGE:
+        case SQLITE_SCHEMA:
+        case SQLITE_MISMATCH:
+        case SQLITE_CONSTRAINT:
+            return true;
+        default:
+            return false;
+    }
+}
+
+std::string Describe(int rc, std::string reason) {
+    if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED) {
+        return "in use by another running copy of the game";
+    }
+    return reason;
 }
 
 // Resets a statement and drops its bindings when the call that used it ends, so the text of a
@@ -233,58 +258,54 @@ bool KeyValueStore::TryOpenFile(const std::filesystem::path& file, std::string& 
         return false;
     }
     sqlite3_extended_result_codes(_db, 1);
-    sqlite3_busy_timeout(_db, 1000);
+    sqlite3_busy_timeout(_db, kBusyTimeoutMs);
 
-    auto fail = [&](std::string why, bool bad) {
-        reason = OneLine(std::move(why));
-        fileIsBad = bad;
+    auto fail = [&](int code, std::string why) {
+        reason = OneLine(Describe(code, std::move(why)));
+        fileIsBad = BlamesTheFile(code);
         CloseDb();
         return false;
     };
     // SQLite reads the file lazily: the first statement is where noise or truncation shows.
     rc = sqlite3_exec(_db, kPragmas, nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) return fail(sqlite3_errmsg(_db), !IsFolderProblem(rc));
-    if (!QuickCheck(_db, reason)) return fail(reason, true);
+    if (rc != SQLITE_OK) return fail(rc, sqlite3_errmsg(_db));
+    if ((rc = QuickCheck(_db, reason)) != SQLITE_OK) return fail(rc, reason);
     // A file cut short inside its last page still passes the check above (SQLite reads the
     // missing bytes as zeros), so compare the size on disk with the size the header claims.
     sqlite3_int64 pageSize = 0;
     sqlite3_int64 pageCount = 0;
-    if (!QueryInt(_db, "PRAGMA page_size", pageSize, reason) ||
-        !QueryInt(_db, "PRAGMA page_count", pageCount, reason)) {
-        return fail(reason, true);
+    if ((rc = QueryInt(_db, "PRAGMA page_size", pageSize, reason)) != SQLITE_OK ||
+        (rc = QueryInt(_db, "PRAGMA page_count", pageCount, reason)) != SQLITE_OK) {
+        return fail(rc, reason);
     }
     std::error_code sizeError;
     auto onDisk = std::filesystem::file_size(file, sizeError);
     if (!sizeError && static_cast<sqlite3_int64>(onDisk) < pageSize * pageCount) {
-        return fail(fmt::format("truncated: {} bytes of {}", onDisk, pageSize * pageCount), true);
+        return fail(SQLITE_CORRUPT,
+                    fmt::format("truncated: {} bytes of {}", onDisk, pageSize * pageCount));
     }
 
     sqlite3_int64 applicationId = 0;
     sqlite3_int64 version = 0;
     sqlite3_int64 objects = 0;
-    if (!QueryInt(_db, "PRAGMA application_id", applicationId, reason) ||
-        !QueryInt(_db, "PRAGMA user_version", version, reason) ||
-        !QueryInt(_db, "SELECT count(*) FROM sqlite_schema", objects, reason)) {
-        return fail(reason, true);
+    if ((rc = QueryInt(_db, "PRAGMA application_id", applicationId, reason)) != SQLITE_OK ||
+        (rc = QueryInt(_db, "PRAGMA user_version", version, reason)) != SQLITE_OK ||
+        (rc = QueryInt(_db, "SELECT count(*) FROM sqlite_schema", objects, reason)) != SQLITE_OK) {
+        return fail(rc, reason);
     }
-
-    if (applicationId == 0 && version == 0 && objects == 0) {
-        // A new (or empty) file: make it ours.
-        rc = sqlite3_exec(_db, kCreateSchema, nullptr, nullptr, nullptr);
-        if (rc != SQLITE_OK) {
-            std::string why = sqlite3_errmsg(_db);
-            sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);
-            return fail(why, !IsFolderProblem(rc));
+    const bool isNew = applicationId == 0 && version == 0 && objects == 0;
+    if (!isNew) {
+        if (applicationId != kApplicationId) {
+            return fail(SQLITE_FORMAT, "another program's database");
         }
-    } else if (applicationId != kApplicationId) {
-        return fail("another program's database", true);
-    } else if (version != kSchemaVersion) {
-        return fail("unknown save format version " + std::to_string(version), true);
-    } else if (!HasExpectedColumns(_db)) {
-        return fail("wrong table layout", true);
+        if (version != kSchemaVersion) {
+            return fail(SQLITE_FORMAT, "unknown save format version " + std::to_string(version));
+        }
+        if (!HasExpectedColumns(_db)) return fail(SQLITE_FORMAT, "wrong table layout");
     }
 
     if (sqlite3_db_readonly(_db, "main") == 1) {
+        if (isNew) return fail(SQLITE_READONLY, "the file is read-only");
         // The saved progress is still worth showing: read it, keep changes in memory.
         Log::Warning(
             "save store: {} is read-only; saved values are read, but changes will not "
@@ -295,7 +316,16 @@ bool KeyValueStore::TryOpenFile(const std::filesystem::path& file, std::string& 
         CopyIntoMemory(source);
         return true;
     }
-    if (!Prepare(reason)) return fail(reason, true);
+    // Writing takes the exclusive lock, which the connection then keeps until it closes. A new
+    // file is made ours in the same step.
+    rc = sqlite3_exec(_db, isNew ? kCreateSchema : "BEGIN EXCLUSIVE; COMMIT;", nullptr, nullptr,
+                      nullptr);
+    if (rc != SQLITE_OK) {
+        std::string why = sqlite3_errmsg(_db);
+        sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        return fail(rc, why);
+    }
+    if (!Prepare(reason)) return fail(SQLITE_ERROR, reason);
     _persistent = true;
     return true;
 }

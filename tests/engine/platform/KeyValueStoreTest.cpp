@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <climits>
+#include <csignal>
 #include <fstream>
 #include <iterator>
 #include <limits>
@@ -169,17 +171,47 @@ TEST_F(KeyValueStoreTest, DeleteKeyAndDeleteAll) {
     EXPECT_EQ(store->GetInt("after"), 4);
 }
 
-TEST_F(KeyValueStoreTest, EverySetIsCommittedAtOnce) {
-    auto writer = KeyValueStore::OpenDir(_dir.path());
-    writer->SetInt("Money", 100);
-    // A second connection sees it while the writer is still open: nothing is held back in a
-    // pending transaction, and the rollback journal is gone once the commit is done.
-    auto reader = KeyValueStore::OpenDir(_dir.path());
-    EXPECT_EQ(reader->GetInt("Money"), 100);
-    writer->SetInt("Money", 150);
-    EXPECT_EQ(reader->GetInt("Money"), 150);
-    EXPECT_FALSE(fs::exists(fs::path(File().string() + "-journal")));
-    EXPECT_FALSE(fs::exists(fs::path(File().string() + "-wal")));
+TEST_F(KeyValueStoreTest, EverySetIsInTheFileWhenItReturns) {
+    test::TempDir elsewhere;
+    auto readCopy = [&](const char* key) {
+        // A copy of the file as it is on disk right now, with no journal beside it: what a
+        // crash at this moment would leave behind.
+        fs::copy_file(File(), elsewhere / KeyValueStore::kFileName,
+                      fs::copy_options::overwrite_existing);
+        return KeyValueStore::OpenDir(elsewhere.path())->GetInt(key, -1);
+    };
+    auto store = KeyValueStore::OpenDir(_dir.path());
+    store->SetInt("Money", 100);
+    EXPECT_EQ(readCopy("Money"), 100);
+    store->SetInt("Money", 150);
+    EXPECT_EQ(readCopy("Money"), 150);
+    store->DeleteKey("Money");
+    EXPECT_EQ(readCopy("Money"), -1);
+
+    // Once closed, the store is the one file.
+    store.reset();
+    EXPECT_FALSE(fs::exists(File().string() + "-journal"));
+    EXPECT_FALSE(fs::exists(File().string() + "-wal"));
+}
+
+TEST_F(KeyValueStoreTest, SecondRunningCopyGoesUnsavedAndLeavesTheFileAlone) {
+    auto first = KeyValueStore::OpenDir(_dir.path());
+    first->SetInt("Level", 5);
+
+    auto second = KeyValueStore::OpenDir(_dir.path());
+    EXPECT_FALSE(second->IsPersistent());
+    EXPECT_TRUE(second->SetAsidePath().empty());
+    ASSERT_EQ(Log::CountCaptured(LogLevel::Warning), 1);
+    EXPECT_NE(Log::Captured().back().text.find("another running copy"), std::string::npos);
+    second->SetInt("Level", 9);
+
+    first->SetInt("Money", 20);
+    first.reset();
+    second.reset();
+    auto reopened = KeyValueStore::OpenDir(_dir.path());
+    EXPECT_EQ(reopened->GetInt("Level"), 5);
+    EXPECT_EQ(reopened->GetInt("Money"), 20);
+    EXPECT_TRUE(SetAsideFiles(_dir.path()).empty());
 }
 
 TEST_F(KeyValueStoreTest, NanIsRefusedAndTheOldValueKept) {
@@ -359,7 +391,7 @@ TEST_P(UnwritableStoreTest, FallsBackToMemoryWithOneWarning) {
 INSTANTIATE_TEST_SUITE_P(Folders, UnwritableStoreTest, ::testing::ValuesIn(kUnwritableCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Root writes through permission bits, so these two only mean something as a normal user.
+// Root writes through permission bits, so this only means something as a normal user.
 TEST_F(KeyValueStoreTest, ReadOnlyFileIsReadAndChangesStayInMemory) {
     if (geteuid() == 0) GTEST_SKIP() << "running as root";
     KeyValueStore::OpenDir(_dir.path())->SetInt("Level", 6);
@@ -374,20 +406,31 @@ TEST_F(KeyValueStoreTest, ReadOnlyFileIsReadAndChangesStayInMemory) {
     EXPECT_EQ(Log::CountCaptured(LogLevel::Warning), 1);
 }
 
+// The disk fills up (or the file system fails) while the game runs.
 TEST_F(KeyValueStoreTest, WriteFailureAfterOpenKeepsValuesInMemory) {
-    if (geteuid() == 0) GTEST_SKIP() << "running as root";
     auto store = KeyValueStore::OpenDir(_dir.path());
     store->SetInt("Level", 2);
-    // Without a writable folder the rollback journal cannot be made, so the next commit fails.
-    fs::permissions(_dir.path(), fs::perms::owner_read | fs::perms::owner_exec);
-
-    store->SetInt("Money", 30);
+    {
+        // A file size limit of one byte makes every write to the journal fail with EFBIG.
+        rlimit saved{};
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+        auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit tiny = saved;
+        tiny.rlim_cur = 1;
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tiny), 0);
+        store->SetInt("Money", 30);
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, oldHandler);
+    }
     EXPECT_FALSE(store->IsPersistent());
     EXPECT_EQ(store->GetInt("Level"), 2);
     EXPECT_EQ(store->GetInt("Money"), 30);
     store->SetInt("Money", 40);
     EXPECT_EQ(store->GetInt("Money"), 40);
     EXPECT_EQ(Log::CountCaptured(LogLevel::Warning), 1);
+
+    store.reset();
+    EXPECT_EQ(KeyValueStore::OpenDir(_dir.path())->GetInt("Money", -1), -1);
 }
 
 class PlayerPrefsTest : public KeyValueStoreTest {
