@@ -5,6 +5,9 @@
 #include <cstdlib>
 #include <new>
 
+// GCC cannot see that the replaced new and delete below pair malloc with free.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 namespace benchalloc {
 inline std::atomic<long long> g_allocations{0};
 inline long long Count() { return g_allocations.load(std::memory_order_relaxed); }
