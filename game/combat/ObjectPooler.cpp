@@ -1,0 +1,160 @@
+#include "game/combat/ObjectPooler.h"
+
+#include <stdexcept>
+
+#include "engine/assets/AssetDatabase.h"
+#include "engine/core/MathUtil.h"
+#include "engine/core/Statics.h"
+#include "engine/core/World.h"
+#include "game/combat/PoolObject.h"
+
+namespace game::G_Pooler {
+
+engine::Handle<ObjectPooler> ObjectPooler::_instance;
+std::unordered_map<std::string, ObjectPoolItem<engine::Component>> ObjectPooler::poolList;
+
+void ResetPoolerStatics() {
+    ObjectPooler::_instance.Reset();
+    ObjectPooler::poolList.clear();
+}
+SPARK_STATIC_RESET(ObjectPooler_Reset) {
+    ResetPoolerStatics();
+}
+
+void ObjectPooler::Awake() {
+    _instance = engine::Handle<ObjectPooler>(this);
+    ResetPoolObjects(false);
+}
+
+void ObjectPooler::ResetPoolObjects(bool destroyOldObjects) {
+    if (destroyOldObjects) {
+        for (auto& [tag, pool] : poolList) {
+            for (const auto& h : pool.poolObjects) {
+                if (engine::Component* c = h.get()) engine::Destroy(c->gameObject());
+            }
+        }
+    }
+    poolList.clear();
+    for (PoolObject* def : engine::AssetDatabase::Get().LoadAll<PoolObject>()) {
+        engine::Component* source = def->objectToPool.get();
+        if (!source) continue;  // a definition without a template has nothing to clone
+        ObjectPoolItem<engine::Component> item;
+        item.tag = def->poolTag;
+        item.objectToPool = def->objectToPool;
+        item.amountToPool = def->amountToPool;
+        item.expandType = def->expandType;
+        CreatePoolObject(std::move(item), source->GetType());
+    }
+    // Nothing to collect: clones are owned by the scene and freed with it.
+}
+
+void ObjectPooler::CreatePoolObject(ObjectPoolItem<engine::Component> newPoolItem,
+                                    const engine::TypeInfo& kind) {
+    const std::string tag = newPoolItem.tag;
+    const engine::Handle<engine::Component> source = newPoolItem.objectToPool;
+    const int amount = newPoolItem.amountToPool;
+    auto it = poolList.find(tag);
+    if (it == poolList.end()) {
+        newPoolItem.poolObjects.clear();
+        newPoolItem.poolObjects.reserve(amount > 0 ? amount : 0);
+        it = poolList.emplace(tag, std::move(newPoolItem)).first;
+    }
+    // A second definition under a known tag adds clones of its own template to that pool.
+    if (!source) return;
+    for (int i = 0; i < amount; ++i) {
+        if (engine::Component* c = SpawnPoolObject(it->second, *source, kind)) {
+            c->gameObject()->SetActive(false);
+        }
+    }
+}
+
+engine::Component* ObjectPooler::SpawnPoolObject(ObjectPoolItem<engine::Component>& pool,
+                                                 const engine::Component& source,
+                                                 const engine::TypeInfo& kind) {
+    engine::GameObject* clone = engine::World::Current().Instantiate(source.gameObject());
+    clone->SetName(pool.tag);
+    engine::Component* picked = nullptr;
+    for (engine::Component* c : clone->components()) {
+        if (c->GetType().IsA(kind)) {
+            picked = c;
+            break;
+        }
+    }
+    if (picked) pool.poolObjects.push_back(engine::Handle<engine::Component>(picked));
+    // Clones carry no definition: a clone found among resources must not define a pool again.
+    for (engine::Component* c : clone->components()) {
+        if (dynamic_cast<PoolObject*>(c)) engine::Destroy(c);
+    }
+    return picked;
+}
+
+engine::Component* ObjectPooler::Take(const std::string& tag, const glm::vec3& spawnPosition,
+                                      const glm::vec3& eulerAngles) {
+    auto it = poolList.find(tag);
+    if (it == poolList.end()) throw std::out_of_range("tag: no pool named \"" + tag + "\"");
+    ObjectPoolItem<engine::Component>& pool = it->second;
+
+    engine::Component* obj = nullptr;
+    for (const auto& h : pool.poolObjects) {
+        engine::Component* c = h.get();
+        if (c && !c->IsDestroyMarked() && !c->gameObject()->activeInHierarchy()) {
+            obj = c;
+            break;
+        }
+    }
+    if (!obj) {
+        switch (pool.expandType) {
+            case ExpandType::None:
+                return nullptr;
+            case ExpandType::UseLast: {
+                if (pool.poolObjects.empty()) return nullptr;
+                const engine::Handle<engine::Component> head = pool.poolObjects.front();
+                pool.poolObjects.erase(pool.poolObjects.begin());
+                pool.poolObjects.push_back(head);
+                obj = head.get();
+                break;
+            }
+            case ExpandType::Expand: {
+                engine::Component* source = pool.objectToPool.get();
+                if (!source) return nullptr;
+                obj = SpawnPoolObject(pool, *source, source->GetType());
+                break;
+            }
+            default:
+                throw std::out_of_range("expandType: " +
+                                        std::to_string(static_cast<int>(pool.expandType)));
+        }
+        if (!obj) return nullptr;
+    }
+    obj->gameObject()->SetActive(true);
+    obj->transform()->SetPositionAndRotation(spawnPosition, engine::EulerToQuat(eulerAngles));
+    return obj;
+}
+
+void ObjectPooler::AddPool(engine::GameObject* addedObject) {
+    if (addedObject) addedObject->SetActive(false);
+}
+
+void ObjectPooler::AddPool(engine::Component* addedObject) {
+    if (addedObject) AddPool(addedObject->gameObject());
+}
+
+engine::RoutineHandle ObjectPooler::AddPoolWithDelay(engine::GameObject* selectedObject,
+                                                     float delay) {
+    ObjectPooler* host = _instance.get();
+    if (!host) return {};
+    return host->StartCoroutine(
+        host->DisableWithDelay(engine::Handle<engine::GameObject>(selectedObject), delay));
+}
+
+void ObjectPooler::StopAddPool(engine::RoutineHandle& routine) {
+    if (ObjectPooler* host = _instance.get()) host->StopCoroutine(routine);
+}
+
+engine::Routine ObjectPooler::DisableWithDelay(engine::Handle<engine::GameObject> selectedObject,
+                                               float delay) {
+    co_await engine::WaitSeconds{delay};
+    if (engine::GameObject* go = selectedObject.get()) go->SetActive(false);
+}
+
+}  // namespace game::G_Pooler

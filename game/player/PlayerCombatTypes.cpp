@@ -1,0 +1,18 @@
+#include "game/player/PlayerCombatTypes.h"
+
+#include "game/combat/HealthSystem.h"
+#include "game/combat/ObjectPooler.h"
+#include "game/combat/PoolObject.h"
+#include "game/combat/WeaponHandler.h"
+#include "game/track/DoorController.h"
+
+namespace game {
+
+void RegisterPlayerCombatTypes() {
+    HealthSystem::StaticType();
+    WeaponHandler::StaticType();
+    G_Pooler::PoolObject::StaticType();
+    G_Pooler::ObjectPooler::StaticType();
+}
+
+}  // namespace game
