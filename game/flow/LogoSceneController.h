@@ -1,0 +1,24 @@
+#pragma once
+// The boot scene: frame rate and tween capacity for the process, the publisher SDK started,
+// and once it reports ready the logo fades in and out (4 s in all) before the next scene in
+// build order, the game scene, loads. A hard restart runs all of it again.
+#include "engine/core/Component.h"
+#include "engine/ui/Image.h"
+
+namespace game {
+
+class LogoSceneController : public engine::Behaviour {
+    SPARK_OBJECT(LogoSceneController, engine::Behaviour)
+    static void Reflect(engine::TypeBuilder<LogoSceneController>& t) {
+        t.Field("logoImage", &LogoSceneController::logoImage);
+    }
+
+    engine::Handle<engine::Image> logoImage;
+
+    void Awake() override;
+
+private:
+    void OnOrbeluneReady();
+};
+
+}  // namespace game

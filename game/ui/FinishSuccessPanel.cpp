@@ -1,0 +1,24 @@
+#include "game/ui/FinishSuccessPanel.h"
+
+#include "game/flow/GameManager.h"
+#include "game/flow/GameplayController.h"
+#include "game/ui/UpgradesPanel.h"
+
+namespace game {
+
+void FinishSuccessPanel::Reflect(engine::TypeBuilder<FinishSuccessPanel>& t) {
+    t.Field("continueButton", &FinishSuccessPanel::continueButton);
+    t.Field("upgradesPanel", &FinishSuccessPanel::upgradesPanel);
+}
+
+void FinishSuccessPanel::Awake() {
+    if (continueButton) continueButton->onClick.AddListener(this, &FinishSuccessPanel::OnContinueButtonClicked);
+}
+
+void FinishSuccessPanel::OnInitialize() {
+    if (upgradesPanel) upgradesPanel->Initialize(gameManager->gameplayController->EndGameUpgradesController());
+}
+
+void FinishSuccessPanel::OnContinueButtonClicked() { gameManager->LoadNextLevel(); }
+
+}  // namespace game

@@ -1,0 +1,95 @@
+#include "game/ui/MoneyPanel.h"
+
+#include <glm/geometric.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/core/World.h"
+#include "engine/render/Screen.h"
+#include "game/common/CameraManager.h"
+#include "game/common/FunctionHelpers.h"
+#include "game/flow/PlayerStats.h"
+
+namespace game {
+
+bool MoneyPanel::CurrencyHudParticle::IsActive() const {
+    return moneyTransform && moneyTransform->gameObject()->activeSelf();
+}
+
+void MoneyPanel::CurrencyHudParticle::SetActive(bool isActive) const {
+    if (moneyTransform) moneyTransform->gameObject()->SetActive(isActive);
+}
+
+engine::Transform* MoneyPanel::CloneIcon() {
+    engine::GameObject* clone = engine::World::Current().Instantiate(moneyTemplate->gameObject(), transform());
+    return clone->transform();
+}
+
+void MoneyPanel::OnInitialize() {
+    _moneyAreaTransform = engine::Handle<engine::Transform>(moneyText->transform());
+    for (int i = 0; i < kInitialPoolSize; ++i) {
+        engine::Transform* icon = CloneIcon();
+        icon->gameObject()->SetActive(false);
+        _moneyPool.emplace_back(icon);
+    }
+}
+
+size_t MoneyPanel::GetMoneyInPool() {
+    for (size_t i = 0; i < _moneyPool.size(); ++i) {
+        if (!_moneyPool[i].IsActive()) return i;
+    }
+    _moneyPool.emplace_back(CloneIcon());
+    return _moneyPool.size() - 1;
+}
+
+void MoneyPanel::SpawnMoney(float moneyValue, const glm::vec3& worldPos) {
+    glm::vec3 start;
+    engine::Camera* camera = glm::dot(worldPos, worldPos) < 1e-10f ? nullptr : CameraManager::MainCamera();
+    if (camera) {
+        start = camera->WorldToScreenPoint(worldPos);
+    } else {
+        // At the origin (or with no camera to project through): near the screen centre.
+        const glm::vec2 jitter = engine::Random::insideUnitCircle() * 300.f;
+        start = glm::vec3(static_cast<float>(engine::Screen::width() / 2) + jitter.x,
+                          static_cast<float>(engine::Screen::height() / 2) + jitter.y, 0.f);
+    }
+    const size_t index = GetMoneyInPool();
+    CurrencyHudParticle& icon = _moneyPool[index];
+    icon.carriedCurrency = moneyValue;
+    engine::Transform* node = icon.moneyTransform.get();
+    node->SetPosition(start);
+    icon.SetActive(true);
+    engine::Tween::PunchScale(node, glm::vec3(0.4f), 0.2f, 10, 1.f);
+    const engine::Handle<MoneyPanel> self(this);
+    engine::Tween::Move(node, _moneyAreaTransform->position(), kFlightDuration)
+        .SetEase(engine::Ease::InQuint)
+        .SetOwner(engine::Handle<engine::Object>(this))
+        .OnComplete([self, index] { self->Land(index); });
+}
+
+void MoneyPanel::Land(size_t index) {
+    CurrencyHudParticle& icon = _moneyPool[index];
+    PlayerStats::SetMoney(PlayerStats::Money() + icon.carriedCurrency);
+    icon.SetActive(false);
+    engine::Transform* counter = moneyText->transform();
+    // Punches never stack: the last one lands at rest first.
+    engine::Tween::CompleteAll(counter, false);
+    engine::Tween::PunchScale(counter, glm::vec3(0.4f), 0.2f, 10, 1.f);
+}
+
+void MoneyPanel::OnShowPanel(bool withAnimation) {
+    UIPanel::OnShowPanel(withAnimation);
+    OnMoneyChanged(PlayerStats::Money());
+    // Showing a shown panel again must not subscribe twice.
+    PlayerStats::OnMoneyChanged.Remove(this, &MoneyPanel::OnMoneyChanged);
+    PlayerStats::OnMoneyChanged.Add(this, &MoneyPanel::OnMoneyChanged);
+}
+
+void MoneyPanel::OnHidePanel(bool withAnimation) {
+    UIPanel::OnHidePanel(withAnimation);
+    PlayerStats::OnMoneyChanged.Remove(this, &MoneyPanel::OnMoneyChanged);
+}
+
+void MoneyPanel::OnMoneyChanged(float value) { moneyText->SetText(FunctionHelpers::ToMoney(value)); }
+
+}  // namespace game

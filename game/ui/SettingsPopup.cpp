@@ -1,0 +1,54 @@
+#include "game/ui/SettingsPopup.h"
+
+#include "engine/platform/Haptics.h"
+#include "engine/platform/PlayerPrefs.h"
+#include "engine/platform/UrlOpener.h"
+#include "game/common/SoundManager.h"
+#include "game/flow/GameConfigs.h"
+#include "game/flow/GameManager.h"
+
+namespace game {
+
+void SettingsPopup::Awake() {
+    vibrationButton->onValueChanged.AddListener(this, &SettingsPopup::OnVibrationButtonClicked);
+    soundButton->onValueChanged.AddListener(this, &SettingsPopup::OnSoundButtonClicked);
+    restartButton->onClick.AddListener(this, &SettingsPopup::OnRestartButtonClicked);
+    privacyPolicyButton->onClick.AddListener(this, &SettingsPopup::OpenPrivacyPolicy);
+    closeButton->onClick.AddListener(this, &SettingsPopup::ClosePanel);
+    closeBackground->onClick.AddListener(this, &SettingsPopup::ClosePanel);
+
+    engine::Haptics::SetEnabled(engine::PlayerPrefs::GetInt("VibrationEnabled", 1) == 1);
+    vibrationButton->SetIsOn(engine::Haptics::IsEnabled());
+    vibrationButton->Select();
+    soundButton->SetIsOn(!SoundManager::IsMuted());
+    soundButton->Select();
+}
+
+void SettingsPopup::OnShowPanel(bool withAnimation) {
+    if (StopGameWhenSettingsOpen) GameManager::GamePauseState(true, false, 1.f);
+    UIPanel::OnShowPanel(withAnimation);
+}
+
+void SettingsPopup::ClosePanel() {
+    HidePanel(false);
+    GameManager::GamePauseState(false, false, 1.f);
+}
+
+void SettingsPopup::OnVibrationButtonClicked(bool value) {
+    engine::Haptics::SetEnabled(value);
+    engine::PlayerPrefs::SetInt("VibrationEnabled", value ? 1 : 0);
+}
+
+void SettingsPopup::OnSoundButtonClicked(bool value) { SoundManager::SetIsMuted(value); }
+
+void SettingsPopup::OnRestartButtonClicked() {
+    ClosePanel();
+    gameManager->RestartLevel();
+}
+
+void SettingsPopup::OpenPrivacyPolicy() {
+    const GameConfigs* configs = GameConfigs::Instance();
+    engine::UrlOpener::Open(configs ? configs->PrivacyPolicyUrl : std::string(GameConfigs::kDefaultPrivacyPolicyUrl));
+}
+
+}  // namespace game
