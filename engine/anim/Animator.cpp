@@ -13,10 +13,14 @@ namespace {
 using PType = AnimatorController::Parameter::Type;
 const char* TypeName(PType t) {
     switch (t) {
-        case PType::Bool: return "bool";
-        case PType::Trigger: return "trigger";
-        case PType::Float: return "float";
-        case PType::Int: return "int";
+        case PType::Bool:
+            return "bool";
+        case PType::Trigger:
+            return "trigger";
+        case PType::Float:
+            return "float";
+        case PType::Int:
+            return "int";
     }
     return "?";
 }
@@ -59,10 +63,18 @@ void Animator::ResetToDefaults() {
     if (!c) return;
     for (const auto& p : c->parameters) {
         switch (p.type) {
-            case PType::Bool: _values.push_back(p.defaultBool ? 1.f : 0.f); break;
-            case PType::Trigger: _values.push_back(0.f); break;
-            case PType::Float: _values.push_back(p.defaultFloat); break;
-            case PType::Int: _values.push_back(static_cast<float>(p.defaultInt)); break;
+            case PType::Bool:
+                _values.push_back(p.defaultBool ? 1.f : 0.f);
+                break;
+            case PType::Trigger:
+                _values.push_back(0.f);
+                break;
+            case PType::Float:
+                _values.push_back(p.defaultFloat);
+                break;
+            case PType::Int:
+                _values.push_back(static_cast<float>(p.defaultInt));
+                break;
         }
     }
 }
@@ -140,7 +152,9 @@ AnimatorStateInfo Animator::GetCurrentStateInfo() const {
     return info;
 }
 
-bool Animator::IsInState(std::string_view n) const { return GetCurrentStateInfo().IsName(n); }
+bool Animator::IsInState(std::string_view n) const {
+    return GetCurrentStateInfo().IsName(n);
+}
 
 const std::string& Animator::currentStateName() const {
     const AnimatorController* c = Controller();
@@ -166,12 +180,24 @@ bool Animator::ConditionsHold(const AnimatorController::CompiledTransition& t) c
         const float v = _values[cond.parameter];
         bool ok = false;
         switch (cond.mode) {
-            case M::If: ok = v != 0; break;
-            case M::IfNot: ok = v == 0; break;
-            case M::Greater: ok = v > cond.threshold; break;
-            case M::Less: ok = v < cond.threshold; break;
-            case M::Equals: ok = v == cond.threshold; break;
-            case M::NotEqual: ok = v != cond.threshold; break;
+            case M::If:
+                ok = v != 0;
+                break;
+            case M::IfNot:
+                ok = v == 0;
+                break;
+            case M::Greater:
+                ok = v > cond.threshold;
+                break;
+            case M::Less:
+                ok = v < cond.threshold;
+                break;
+            case M::Equals:
+                ok = v == cond.threshold;
+                break;
+            case M::NotEqual:
+                ok = v != cond.threshold;
+                break;
         }
         if (!ok) return false;
     }
@@ -266,9 +292,13 @@ void Animator::Evaluate(float dt) {
     ApplyPose();
 }
 
-void Animator::Awake() { Controller(); }
+void Animator::Awake() {
+    Controller();
+}
 
-void Animator::OnEnable() { AnimatorSystem::Get().Add(this); }
+void Animator::OnEnable() {
+    AnimatorSystem::Get().Add(this);
+}
 
 void Animator::OnDisable() {
     AnimatorSystem::Get().Remove(this);

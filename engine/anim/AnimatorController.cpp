@@ -27,7 +27,8 @@ const AnimatorController::Compiled& AnimatorController::compiled() const {
     if (states.empty()) fail("/states", "a controller needs at least one state");
     for (size_t i = 0; i < states.size(); ++i) {
         if (FindState(states[i].name) != static_cast<int>(i)) {
-            fail("/states/" + std::to_string(i) + "/name", "duplicate state \"" + states[i].name + "\"");
+            fail("/states/" + std::to_string(i) + "/name",
+                 "duplicate state \"" + states[i].name + "\"");
         }
         if (const AnimationClip* clip = states[i].clip.get()) {
             try {
@@ -61,10 +62,10 @@ const AnimatorController::Compiled& AnimatorController::compiled() const {
             using M = Condition::Mode;
             const T type = parameters[p].type;
             const bool flag = type == T::Bool || type == T::Trigger;
-            const bool ok = flag ? (cond.mode == M::If || cond.mode == M::IfNot)
-                                 : (cond.mode == M::Greater || cond.mode == M::Less ||
-                                    ((cond.mode == M::Equals || cond.mode == M::NotEqual) &&
-                                     type == T::Int));
+            const bool ok =
+                flag ? (cond.mode == M::If || cond.mode == M::IfNot)
+                     : (cond.mode == M::Greater || cond.mode == M::Less ||
+                        ((cond.mode == M::Equals || cond.mode == M::NotEqual) && type == T::Int));
             if (!ok) fail(cat + "/mode", "mode does not suit parameter \"" + cond.parameter + "\"");
             if (type == T::Trigger && cond.mode == M::IfNot) {
                 fail(cat + "/mode", "a trigger can only be waited for (If)");

@@ -8,10 +8,13 @@
 //       "states": [{"name": "Idle", "clip": {"asset": "anim/Idle.json"}},
 //                  {"name": "Shocked", "clip": {...}, "speed": 2},
 //                  {"name": "Dead", "behaviours": [{"type": "PlayRandomAnimationWithIndex",
-//                                                    "fields": {"length": 3, "keyName": "Variant"}}]}],
+//                                                    "fields": {"length": 3, "keyName":
+//                                                    "Variant"}}]}],
 //       "transitions": [
-//           {"from": "Idle", "to": "Shocked", "conditions": [{"parameter": "isShocked", "mode": "If"}]},
-//           {"from": "Shocked", "to": "Idle", "conditions": [{"parameter": "isShocked", "mode": "IfNot"}]},
+//           {"from": "Idle", "to": "Shocked", "conditions": [{"parameter": "isShocked", "mode":
+//           "If"}]},
+//           {"from": "Shocked", "to": "Idle", "conditions": [{"parameter": "isShocked", "mode":
+//           "IfNot"}]},
 //           {"from": "Any", "to": "Dead", "conditions": [{"parameter": "Death", "mode": "If"}]},
 //           {"from": "Hit", "to": "Idle", "hasExitTime": true, "exitTime": 1}]}}
 //
@@ -109,8 +112,8 @@ template <>
 struct EnumNames<AnimatorController::Condition::Mode> {
     using M = AnimatorController::Condition::Mode;
     static constexpr std::pair<const char*, M> entries[] = {
-        {"If", M::If},         {"IfNot", M::IfNot},   {"Greater", M::Greater},
-        {"Less", M::Less},     {"Equals", M::Equals}, {"NotEqual", M::NotEqual}};
+        {"If", M::If},     {"IfNot", M::IfNot},   {"Greater", M::Greater},
+        {"Less", M::Less}, {"Equals", M::Equals}, {"NotEqual", M::NotEqual}};
 };
 
 inline void AnimatorController::Parameter::Reflect(TypeBuilder<Parameter>& t) {

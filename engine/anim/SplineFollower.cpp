@@ -22,7 +22,9 @@ void SplineFollower::Place() {
     if (orientToPath) node->SetRotation(LookRotation(p->TangentAtDistance(distance)));
 }
 
-void SplineFollower::OnEnable() { Place(); }
+void SplineFollower::OnEnable() {
+    Place();
+}
 
 void SplineFollower::Update() {
     const SplinePath* p = path.get();

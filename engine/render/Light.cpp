@@ -5,7 +5,9 @@
 
 namespace engine {
 
-glm::vec3 Light::direction() const { return transform()->forward(); }
+glm::vec3 Light::direction() const {
+    return transform()->forward();
+}
 
 Color Light::AmbientTotal() {
     Color sum{0, 0, 0, 1};

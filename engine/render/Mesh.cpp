@@ -119,7 +119,8 @@ void Mesh::Build() const {
     }
     std::vector<SubMesh> subs;
     for (auto& si : slotIndices) {
-        subs.push_back({static_cast<uint32_t>(data.indices.size()), static_cast<uint32_t>(si.size())});
+        subs.push_back(
+            {static_cast<uint32_t>(data.indices.size()), static_cast<uint32_t>(si.size())});
         data.indices.insert(data.indices.end(), si.begin(), si.end());
     }
 

@@ -29,7 +29,8 @@ void MeshData::ApplyTransform(const glm::mat4& m) {
     }
     // A mirroring transform turns the faces inside out; swap the winding back.
     if (glm::determinant(glm::mat3(m)) < 0) {
-        for (size_t i = 0; i + 2 < indices.size(); i += 3) std::swap(indices[i + 1], indices[i + 2]);
+        for (size_t i = 0; i + 2 < indices.size(); i += 3)
+            std::swap(indices[i + 1], indices[i + 2]);
     }
 }
 

@@ -37,14 +37,22 @@ glm::mat4 MeshPart::Pose() const {
 
 MeshData MeshPart::Generate() const {
     switch (shape) {
-        case Shape::Cube: return MeshPrimitives::Cube(size);
-        case Shape::Sphere: return MeshPrimitives::Sphere(radius, segments, rings);
-        case Shape::Cylinder: return MeshPrimitives::Cylinder(radius, height, segments);
-        case Shape::Capsule: return MeshPrimitives::Capsule(radius, height, segments, rings);
-        case Shape::Cone: return MeshPrimitives::Cone(radius, height, segments);
-        case Shape::Plane: return MeshPrimitives::Plane(size.x, size.z, rings);
-        case Shape::Quad: return MeshPrimitives::Quad(size.x, size.y);
-        case Shape::Torus: return MeshPrimitives::Torus(radius, tube, segments, rings);
+        case Shape::Cube:
+            return MeshPrimitives::Cube(size);
+        case Shape::Sphere:
+            return MeshPrimitives::Sphere(radius, segments, rings);
+        case Shape::Cylinder:
+            return MeshPrimitives::Cylinder(radius, height, segments);
+        case Shape::Capsule:
+            return MeshPrimitives::Capsule(radius, height, segments, rings);
+        case Shape::Cone:
+            return MeshPrimitives::Cone(radius, height, segments);
+        case Shape::Plane:
+            return MeshPrimitives::Plane(size.x, size.z, rings);
+        case Shape::Quad:
+            return MeshPrimitives::Quad(size.x, size.y);
+        case Shape::Torus:
+            return MeshPrimitives::Torus(radius, tube, segments, rings);
     }
     throw std::out_of_range("shape");
 }

@@ -40,12 +40,12 @@ struct MeshPart {
 
     std::string name;
     Shape shape = Shape::Cube;
-    glm::vec3 size{1};     // cube: x, y, z; plane: x, z; quad: x, y
-    float radius = 0.5f;   // sphere, cylinder, capsule, cone, torus (to the tube's centre)
-    float height = 1;      // cylinder, capsule, cone
-    float tube = 0.2f;     // torus
-    int segments = 24;     // around the axis
-    int rings = 12;        // sphere rings, capsule rings per cap, torus sides, plane cells
+    glm::vec3 size{1};    // cube: x, y, z; plane: x, z; quad: x, y
+    float radius = 0.5f;  // sphere, cylinder, capsule, cone, torus (to the tube's centre)
+    float height = 1;     // cylinder, capsule, cone
+    float tube = 0.2f;    // torus
+    int segments = 24;    // around the axis
+    int rings = 12;       // sphere rings, capsule rings per cap, torus sides, plane cells
     glm::vec3 position{0};
     glm::quat rotation{1, 0, 0, 0};
     glm::vec3 scale{1};

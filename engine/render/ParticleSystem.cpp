@@ -41,7 +41,9 @@ void ParticleSystem::Stop(bool clear) {
     if (_particles.empty()) _playing = false;
 }
 
-void ParticleSystem::Clear() { _particles.clear(); }
+void ParticleSystem::Clear() {
+    _particles.clear();
+}
 
 void ParticleSystem::Restart() {
     _rng.seed(randomSeed);
@@ -70,7 +72,9 @@ void ParticleSystem::EmitOne() {
         return glm::vec3(r * std::cos(a), r * std::sin(a), z);
     };
     switch (shape) {
-        case Shape::Point: dir = randomUnit(); break;
+        case Shape::Point:
+            dir = randomUnit();
+            break;
         case Shape::Sphere:
             dir = randomUnit();
             pos = dir * shapeRadius * std::cbrt(u01(_rng));

@@ -10,6 +10,7 @@
 
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
+#include "engine/render/Material.h"
 
 namespace engine {
 
@@ -20,9 +21,9 @@ public:
     enum class SimulationSpace { Local, World };
 
     struct Burst {
-        float time = 0;    // seconds into the cycle
+        float time = 0;  // seconds into the cycle
         int count = 10;
-        int cycles = 1;    // how many times it fires per cycle of the effect
+        int cycles = 1;  // how many times it fires per cycle of the effect
         float interval = 0.01f;
         static void Reflect(TypeBuilder<Burst>& t);
     };
@@ -59,12 +60,14 @@ public:
     // Shape: particles start inside it and fly outwards (along +z for cone and box).
     Shape shape = Shape::Cone;
     float shapeRadius = 1;
-    float shapeAngle = 25;       // cone half-angle, degrees
+    float shapeAngle = 25;  // cone half-angle, degrees
     glm::vec3 shapeBox{1, 1, 1};
     // Over life: multipliers from birth to death, linear.
     glm::vec2 sizeOverLifetime{1, 1};
     Color colorOverLifetimeStart = Color::White();
     Color colorOverLifetimeEnd = Color::White();
+    // Drawn as camera-facing quads with this material's texture and "_Color" (none: soft dots).
+    Handle<Material> material;
 
     void Play();
     // Stops emitting; live particles finish their lives (or vanish too with clear = true).
@@ -154,6 +157,7 @@ inline void ParticleSystem::Reflect(TypeBuilder<ParticleSystem>& t) {
     t.Field("sizeOverLifetime", &ParticleSystem::sizeOverLifetime);
     t.Field("colorOverLifetimeStart", &ParticleSystem::colorOverLifetimeStart);
     t.Field("colorOverLifetimeEnd", &ParticleSystem::colorOverLifetimeEnd);
+    t.Field("material", &ParticleSystem::material);
 }
 
 }  // namespace engine

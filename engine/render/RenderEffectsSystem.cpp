@@ -22,10 +22,18 @@ void RemoveItem(std::vector<Handle<T>>& list, T* item) {
 }
 }  // namespace
 
-void RenderEffectsSystem::Add(ParticleSystem* p) { AddUnique(_particles, p); }
-void RenderEffectsSystem::Remove(ParticleSystem* p) { RemoveItem(_particles, p); }
-void RenderEffectsSystem::Add(TrailRenderer* t) { AddUnique(_trails, t); }
-void RenderEffectsSystem::Remove(TrailRenderer* t) { RemoveItem(_trails, t); }
+void RenderEffectsSystem::Add(ParticleSystem* p) {
+    AddUnique(_particles, p);
+}
+void RenderEffectsSystem::Remove(ParticleSystem* p) {
+    RemoveItem(_particles, p);
+}
+void RenderEffectsSystem::Add(TrailRenderer* t) {
+    AddUnique(_trails, t);
+}
+void RenderEffectsSystem::Remove(TrailRenderer* t) {
+    RemoveItem(_trails, t);
+}
 
 void RenderEffectsSystem::OnSimulate() {
     std::erase_if(_particles, [](const Handle<ParticleSystem>& h) { return !h; });

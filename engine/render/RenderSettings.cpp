@@ -21,13 +21,25 @@ struct State {
 State s_state;
 }  // namespace
 
-SPARK_STATIC_RESET(RenderSettings_Reset) { s_state = State{}; }
+SPARK_STATIC_RESET(RenderSettings_Reset) {
+    s_state = State{};
+}
 
-bool RenderSettings::fog() { return s_state.fog; }
-void RenderSettings::SetFog(bool on) { s_state.fog = on; }
-Color RenderSettings::fogColor() { return s_state.fogColor; }
-void RenderSettings::SetFogColor(const Color& c) { s_state.fogColor = c; }
-RenderSettings::FogMode RenderSettings::fogMode() { return s_state.fogMode; }
+bool RenderSettings::fog() {
+    return s_state.fog;
+}
+void RenderSettings::SetFog(bool on) {
+    s_state.fog = on;
+}
+Color RenderSettings::fogColor() {
+    return s_state.fogColor;
+}
+void RenderSettings::SetFogColor(const Color& c) {
+    s_state.fogColor = c;
+}
+RenderSettings::FogMode RenderSettings::fogMode() {
+    return s_state.fogMode;
+}
 void RenderSettings::SetFogMode(FogMode mode) {
     if (mode != FogMode::Linear && mode != FogMode::Exponential &&
         mode != FogMode::ExponentialSquared) {
@@ -35,14 +47,30 @@ void RenderSettings::SetFogMode(FogMode mode) {
     }
     s_state.fogMode = mode;
 }
-float RenderSettings::fogStartDistance() { return s_state.fogStart; }
-void RenderSettings::SetFogStartDistance(float d) { s_state.fogStart = d; }
-float RenderSettings::fogEndDistance() { return s_state.fogEnd; }
-void RenderSettings::SetFogEndDistance(float d) { s_state.fogEnd = d; }
-float RenderSettings::fogDensity() { return s_state.fogDensity; }
-void RenderSettings::SetFogDensity(float d) { s_state.fogDensity = d; }
-Material* RenderSettings::skybox() { return s_state.skybox.get(); }
-void RenderSettings::SetSkybox(Material* m) { s_state.skybox = Handle<Material>(m); }
+float RenderSettings::fogStartDistance() {
+    return s_state.fogStart;
+}
+void RenderSettings::SetFogStartDistance(float d) {
+    s_state.fogStart = d;
+}
+float RenderSettings::fogEndDistance() {
+    return s_state.fogEnd;
+}
+void RenderSettings::SetFogEndDistance(float d) {
+    s_state.fogEnd = d;
+}
+float RenderSettings::fogDensity() {
+    return s_state.fogDensity;
+}
+void RenderSettings::SetFogDensity(float d) {
+    s_state.fogDensity = d;
+}
+Material* RenderSettings::skybox() {
+    return s_state.skybox.get();
+}
+void RenderSettings::SetSkybox(Material* m) {
+    s_state.skybox = Handle<Material>(m);
+}
 
 float RenderSettings::FogVisibility(float distance) {
     if (!s_state.fog) return 1;

@@ -29,12 +29,12 @@ void RegisterRenderTypes() {
     TrailRenderer::StaticType();
     TextLabel::StaticType();
     static const bool loaders = [] {
-        AssetDatabase::RegisterLoader(".png", [](const std::string& fullPath,
-                                                 const std::string& path) -> Object* {
-            auto t = Texture::LoadPng(fullPath);
-            t->SetName(path);
-            return t.release();
-        });
+        AssetDatabase::RegisterLoader(
+            ".png", [](const std::string& fullPath, const std::string& path) -> Object* {
+                auto t = Texture::LoadPng(fullPath);
+                t->SetName(path);
+                return t.release();
+            });
         return true;
     }();
     (void)loaders;

@@ -51,7 +51,9 @@ void Renderer::SetMaterials(std::vector<Handle<Material>> materials) {
     _sharedMaterials = std::move(materials);
 }
 
-glm::mat4 Renderer::localToWorldMatrix() const { return transform()->localToWorldMatrix(); }
+glm::mat4 Renderer::localToWorldMatrix() const {
+    return transform()->localToWorldMatrix();
+}
 
 void Renderer::GetWorldBounds(glm::vec3& min, glm::vec3& max) const {
     const glm::mat4 w = localToWorldMatrix();

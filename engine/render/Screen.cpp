@@ -15,8 +15,12 @@ SPARK_STATIC_RESET(Screen_Reset) {
     s_height = Screen::kDefaultHeight;
 }
 
-int Screen::width() { return s_width; }
-int Screen::height() { return s_height; }
+int Screen::width() {
+    return s_width;
+}
+int Screen::height() {
+    return s_height;
+}
 
 void Screen::SetSize(int width, int height) {
     if (width < 1) throw std::out_of_range("width");

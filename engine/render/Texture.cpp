@@ -4,6 +4,8 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "engine/assets/AssetDatabase.h"
+
 // Static linkage keeps this decoder private to the texture code, so other modules may include
 // their own stb implementations without clashing symbols.
 #define STB_IMAGE_STATIC
@@ -31,8 +33,12 @@ uint8_t ToByte(float v) {
 }
 }  // namespace
 
-void Texture::SetAssetRoot(std::string root) { RootPath() = std::move(root); }
-const std::string& Texture::AssetRoot() { return RootPath(); }
+void Texture::SetAssetRoot(std::string root) {
+    RootPath() = std::move(root);
+}
+const std::string& Texture::AssetRoot() {
+    return RootPath();
+}
 
 std::unique_ptr<Texture> Texture::DecodePng(const uint8_t* data, size_t size,
                                             const std::string& sourceName) {
@@ -91,9 +97,15 @@ void Texture::SetPixels(int width, int height, std::vector<uint8_t> rgba) {
 
 void Texture::EnsureLoaded() const {
     if (_loaded || file.empty()) return;
-    const bool absolute = file.front() == '/';
-    const std::string path =
-        absolute || RootPath().empty() ? file : RootPath() + "/" + file;
+    // Relative paths: from the root set here, else from the asset database's folder.
+    std::string path = file;
+    if (file.front() != '/') {
+        if (!RootPath().empty()) {
+            path = RootPath() + "/" + file;
+        } else if (World::TryCurrent()) {
+            path = AssetDatabase::Get().FullPath(file);
+        }
+    }
     auto t = LoadPng(path);
     _width = t->_width;
     _height = t->_height;

@@ -22,7 +22,8 @@ public:
 
     static void Reflect(TypeBuilder<Texture>& t);
 
-    // PNG file to load on first use; relative paths are taken from AssetRoot().
+    // PNG file to load on first use; relative paths are taken from AssetRoot(), or when that is
+    // empty from the asset database's folder.
     std::string file;
     FilterMode filterMode = FilterMode::Bilinear;
     WrapMode wrapMode = WrapMode::Clamp;

@@ -7,8 +7,12 @@
 
 namespace engine {
 
-void TrailRenderer::OnEnable() { RenderEffectsSystem::Get().Add(this); }
-void TrailRenderer::OnDisable() { RenderEffectsSystem::Get().Remove(this); }
+void TrailRenderer::OnEnable() {
+    RenderEffectsSystem::Get().Add(this);
+}
+void TrailRenderer::OnDisable() {
+    RenderEffectsSystem::Get().Remove(this);
+}
 
 float TrailRenderer::WidthAt(float age) const {
     const float t = time > 0 ? std::clamp(age / time, 0.f, 1.f) : 1.f;

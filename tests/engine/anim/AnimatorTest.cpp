@@ -31,7 +31,8 @@ public:
     void OnStateExit(Animator&, const AnimatorStateInfo&) override { ++exits; }
 };
 
-constexpr const char* kController = R"({"type": "AnimatorController", "name": "Stickman", "fields": {
+constexpr const char* kController =
+    R"({"type": "AnimatorController", "name": "Stickman", "fields": {
     "parameters": [{"name": "isShocked", "type": "Bool"}, {"name": "Fire", "type": "Trigger"},
                    {"name": "Variant", "type": "Float"}, {"name": "hp", "type": "Int", "defaultInt": 3}],
     "defaultState": "Idle",
@@ -58,8 +59,8 @@ protected:
         RegisterAnimTypes();
         (void)PickVariant::StaticType();
         Random::InitState(7);
-        controller = static_cast<AnimatorController*>(
-            AssetDatabase::Get().BuildAssetFromJson(Json::parse(kController), "anim/Stickman.json"));
+        controller = static_cast<AnimatorController*>(AssetDatabase::Get().BuildAssetFromJson(
+            Json::parse(kController), "anim/Stickman.json"));
     }
     Animator* MakeAnimator(bool keepState = false) {
         GameObject* go = world->CreateObject("Stickman");
@@ -180,7 +181,8 @@ class BadControllerTest : public AnimatorTest,
 TEST_P(BadControllerTest, ErrorNamesTheBadField) {
     const std::string json = std::string(R"({"type": "AnimatorController", "fields": {
         "parameters": [{"name": "on", "type": "Bool"}, {"name": "go", "type": "Trigger"}],
-        "states": [{"name": "A"}, {"name": "B"}], "transitions": )") + GetParam().transitions + "}}";
+        "states": [{"name": "A"}, {"name": "B"}], "transitions": )") +
+                             GetParam().transitions + "}}";
     auto* c = static_cast<AnimatorController*>(
         AssetDatabase::Get().BuildAssetFromJson(Json::parse(json), "anim/Bad.json"));
     try {
@@ -195,12 +197,15 @@ TEST_P(BadControllerTest, ErrorNamesTheBadField) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadControllerTest,
     ::testing::Values(
-        BadControllerCase{R"([{"from": "A", "to": "C", "hasExitTime": true}])", "/transitions/0/to"},
-        BadControllerCase{R"([{"from": "X", "to": "B", "hasExitTime": true}])", "/transitions/0/from"},
+        BadControllerCase{R"([{"from": "A", "to": "C", "hasExitTime": true}])",
+                          "/transitions/0/to"},
+        BadControllerCase{R"([{"from": "X", "to": "B", "hasExitTime": true}])",
+                          "/transitions/0/from"},
         BadControllerCase{R"([{"from": "A", "to": "B", "conditions": [{"parameter": "off"}]}])",
                           "/transitions/0/conditions/0/parameter"},
-        BadControllerCase{R"([{"from": "A", "to": "B", "conditions": [{"parameter": "on", "mode": "Greater"}]}])",
-                          "/transitions/0/conditions/0/mode"},
+        BadControllerCase{
+            R"([{"from": "A", "to": "B", "conditions": [{"parameter": "on", "mode": "Greater"}]}])",
+            "/transitions/0/conditions/0/mode"},
         BadControllerCase{R"([{"from": "A", "to": "B"}])", "/transitions/0"}));
 
 TEST_F(AnimatorTest, UnknownParametersWarnAndChangeNothing) {

@@ -37,14 +37,15 @@ protected:
 };
 
 TEST_F(SplineFollowerTest, ReachesTheEndOfAStraightPathInLengthOverSpeed) {
-    SplineFollower* f = Make({{0, 0, 0}, {0, 0, 10}, {0, 0, 20}}, 10, SplineFollower::EndMode::Clamp);
+    SplineFollower* f =
+        Make({{0, 0, 0}, {0, 0, 10}, {0, 0, 20}}, 10, SplineFollower::EndMode::Clamp);
     EXPECT_NEAR(f->path->length(), 20.f, 1e-3f);
     Step(30);
     EXPECT_EQ(rocket->transform()->position(), glm::vec3(0));  // nothing moves while disabled
     f->SetEnabled(true);
     rocket->SetActive(true);
     EXPECT_EQ(rocket->transform()->position(), glm::vec3(5, 0, 0));  // placed at the start
-    Step(114);  // 1.9 s
+    Step(114);                                                       // 1.9 s
     EXPECT_FALSE(f->reachedEnd());
     EXPECT_NEAR(rocket->transform()->position().z, 19.f, 0.05f);
     Step(7);  // past 2 s
@@ -64,11 +65,12 @@ TEST_F(SplineFollowerTest, LoopingStartsOverAfterTheEnd) {
 }
 
 TEST_F(SplineFollowerTest, CurvePassesThroughEveryAuthoredPoint) {
-    SplineFollower* f = Make({{0, 0, 0}, {3, 0, 4}, {0, 2, 8}, {-2, 0, 9}}, 1,
-                             SplineFollower::EndMode::Clamp);
+    SplineFollower* f =
+        Make({{0, 0, 0}, {3, 0, 4}, {0, 2, 8}, {-2, 0, 9}}, 1, SplineFollower::EndMode::Clamp);
     const SplinePath& path = *f->path;
     for (int i = 0; i < 4; ++i) {
-        EXPECT_NEAR(glm::distance(path.EvaluateLocal(static_cast<float>(i)), path.points[i]), 0.f, 1e-5f);
+        EXPECT_NEAR(glm::distance(path.EvaluateLocal(static_cast<float>(i)), path.points[i]), 0.f,
+                    1e-5f);
     }
     // The curve is longer than the straight chords between the points, never shorter.
     const float chords = 5 + glm::distance(glm::vec3(3, 0, 4), glm::vec3(0, 2, 8)) +

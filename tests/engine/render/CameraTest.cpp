@@ -13,7 +13,8 @@ namespace {
 
 class CameraTest : public RenderTest {
 protected:
-    Camera* MakeCamera(const glm::vec3& pos, const glm::vec3& euler, const char* tag = "MainCamera") {
+    Camera* MakeCamera(const glm::vec3& pos, const glm::vec3& euler,
+                       const char* tag = "MainCamera") {
         GameObject* go = world->CreateObject("Camera");
         go->SetTag(tag);
         go->transform()->SetPosition(pos);

@@ -11,8 +11,9 @@ namespace {
 class EffectsTest : public RenderTest {
 protected:
     ParticleSystem* Effect(const std::string& fields, bool active = true) {
-        GameObject* go = Live(R"({"name": "Fx", "active": )" + std::string(active ? "true" : "false") +
-                              R"(, "components": [{"type": "ParticleSystem", "fields": )" + fields + "}]}");
+        GameObject* go =
+            Live(R"({"name": "Fx", "active": )" + std::string(active ? "true" : "false") +
+                 R"(, "components": [{"type": "ParticleSystem", "fields": )" + fields + "}]}");
         return go->GetComponent<ParticleSystem>();
     }
 };

@@ -15,12 +15,20 @@ struct PrimitiveCase {
     const char* name;
     std::function<MeshData()> make;
     glm::vec3 min, max;
+    // A point inside the solid behind the surface point (the centre, for convex shapes).
+    std::function<glm::vec3(const glm::vec3&)> inside = [](const glm::vec3&) {
+        return glm::vec3(0);
+    };
 };
+
+glm::vec3 TorusRing(const glm::vec3& p) {  // the tube's centre line nearest p (radius 1)
+    return glm::normalize(glm::vec3(p.x, 0, p.z));
+}
 
 class PrimitiveTest : public ::testing::TestWithParam<PrimitiveCase> {};
 
-// Every generated shape: faces wound along their normals (so culling keeps the outside), unit
-// normals, UVs inside the texture, and the advertised extent.
+// Every generated shape: outward unit normals, faces wound along them (so culling keeps the
+// outside), UVs inside the texture, and the advertised extent.
 TEST_P(PrimitiveTest, FacesOutwardWithUnitNormalsAndExpectedBounds) {
     const PrimitiveCase& pc = GetParam();
     const MeshData m = pc.make();
@@ -37,6 +45,8 @@ TEST_P(PrimitiveTest, FacesOutwardWithUnitNormalsAndExpectedBounds) {
     glm::vec3 lo(1e9f), hi(-1e9f);
     for (size_t i = 0; i < m.positions.size(); ++i) {
         EXPECT_NEAR(glm::length(m.normals[i]), 1.f, 1e-4f) << pc.name;
+        EXPECT_GT(glm::dot(m.normals[i], m.positions[i] - pc.inside(m.positions[i])), 0)
+            << pc.name << " vertex " << i;
         EXPECT_TRUE(m.uvs[i].x >= -1e-6f && m.uvs[i].x <= 1 + 1e-6f && m.uvs[i].y >= -1e-6f &&
                     m.uvs[i].y <= 1 + 1e-6f)
             << pc.name;
@@ -52,14 +62,39 @@ TEST_P(PrimitiveTest, FacesOutwardWithUnitNormalsAndExpectedBounds) {
 INSTANTIATE_TEST_SUITE_P(
     AllShapes, PrimitiveTest,
     ::testing::Values(
-        PrimitiveCase{"cube", [] { return MeshPrimitives::Cube({2, 1, 4}); }, {-1, -.5f, -2}, {1, .5f, 2}},
-        PrimitiveCase{"sphere", [] { return MeshPrimitives::Sphere(1, 8, 4); }, {-1, -1, -1}, {1, 1, 1}},
-        PrimitiveCase{"cylinder", [] { return MeshPrimitives::Cylinder(0.5f, 2, 8); }, {-.5f, -1, -.5f}, {.5f, 1, .5f}},
-        PrimitiveCase{"capsule", [] { return MeshPrimitives::Capsule(0.5f, 3, 8, 4); }, {-.5f, -1.5f, -.5f}, {.5f, 1.5f, .5f}},
-        PrimitiveCase{"cone", [] { return MeshPrimitives::Cone(1, 2, 8); }, {-1, -1, -1}, {1, 1, 1}},
-        PrimitiveCase{"plane", [] { return MeshPrimitives::Plane(4, 2, 3); }, {-2, 0, -1}, {2, 0, 1}},
-        PrimitiveCase{"quad", [] { return MeshPrimitives::Quad(2, 1); }, {-1, -.5f, 0}, {1, .5f, 0}},
-        PrimitiveCase{"torus", [] { return MeshPrimitives::Torus(1, 0.25f, 8, 4); }, {-1.25f, -.25f, -1.25f}, {1.25f, .25f, 1.25f}}),
+        PrimitiveCase{"cube",
+                      [] {
+                          return MeshPrimitives::Cube({2, 1, 4});
+                      },
+                      {-1, -.5f, -2},
+                      {1, .5f, 2}},
+        PrimitiveCase{
+            "sphere", [] { return MeshPrimitives::Sphere(1, 8, 4); }, {-1, -1, -1}, {1, 1, 1}},
+        PrimitiveCase{"cylinder",
+                      [] { return MeshPrimitives::Cylinder(0.5f, 2, 8); },
+                      {-.5f, -1, -.5f},
+                      {.5f, 1, .5f}},
+        PrimitiveCase{"capsule",
+                      [] { return MeshPrimitives::Capsule(0.5f, 3, 8, 4); },
+                      {-.5f, -1.5f, -.5f},
+                      {.5f, 1.5f, .5f}},
+        PrimitiveCase{
+            "cone", [] { return MeshPrimitives::Cone(1, 2, 8); }, {-1, -1, -1}, {1, 1, 1}},
+        PrimitiveCase{"plane",
+                      [] { return MeshPrimitives::Plane(4, 2, 3); },
+                      {-2, 0, -1},
+                      {2, 0, 1},
+                      [](const glm::vec3& p) { return p - glm::vec3(0, 1, 0); }},
+        PrimitiveCase{"quad",
+                      [] { return MeshPrimitives::Quad(2, 1); },
+                      {-1, -.5f, 0},
+                      {1, .5f, 0},
+                      [](const glm::vec3& p) { return p + glm::vec3(0, 0, 1); }},
+        PrimitiveCase{"torus",
+                      [] { return MeshPrimitives::Torus(1, 0.25f, 8, 4); },
+                      {-1.25f, -.25f, -1.25f},
+                      {1.25f, .25f, 1.25f},
+                      TorusRing}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MeshPrimitiveErrors, ImpossibleSizesAreRefused) {
@@ -120,6 +155,20 @@ TEST_F(MeshFormatTest, BlendShapeWeightsByIndexMoveOnlyTheirPart) {
     EXPECT_THROW(smr->SetBlendShapeWeight("Missing", 10), std::out_of_range);
 }
 
+TEST_F(MeshFormatTest, TemplatesAuthorRenderersWithInlineMeshesAndWeights) {
+    GameObject* lock = Live(R"({"name": "Lock", "components": [{"type": "SkinnedMeshRenderer",
+        "fields": {"blendShapeWeights": [25], "mesh": {"type": "Mesh", "fields": {
+            "parts": [{"name": "shackle", "shape": "torus", "radius": 0.4, "tube": 0.08}],
+            "blendShapes": [{"name": "Broken", "parts": [{"part": "shackle", "position": [0, 2, 0]}]}]}}}}]})");
+    auto* smr = lock->GetComponent<SkinnedMeshRenderer>();
+    ASSERT_TRUE(smr->mesh);
+    EXPECT_EQ(smr->mesh->blendShapeCount(), 1);
+    EXPECT_FLOAT_EQ(smr->GetBlendShapeWeight(0), 25);
+    std::vector<glm::vec3> pos, nrm;
+    smr->BakeMesh(pos, nrm);
+    EXPECT_NEAR(pos[0].y - smr->mesh->positions()[0].y, 0.5f, 1e-5f);
+}
+
 struct BadMeshCase {
     const char* json;
     const char* path;  // JSON path the error must name
@@ -142,10 +191,15 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, BadMeshTest,
     ::testing::Values(
         BadMeshCase{R"({"type":"Mesh","fields":{"parts":[{"shape":"blob"}]}})", "/parts/0/shape"},
-        BadMeshCase{R"({"type":"Mesh","fields":{"parts":[{"shape":"cube","radius":-1}]}})", "/parts/0/radius"},
-        BadMeshCase{R"({"type":"Mesh","fields":{"parts":[{"shape":"cube","colour":1}]}})", "/parts/0/colour"},
-        BadMeshCase{R"({"type":"Mesh","fields":{"slots":["a"],"parts":[{"shape":"cube","slot":"b"}]}})", "/parts/0/slot"},
+        BadMeshCase{R"({"type":"Mesh","fields":{"parts":[{"shape":"cube","radius":-1}]}})",
+                    "/parts/0/radius"},
+        BadMeshCase{R"({"type":"Mesh","fields":{"parts":[{"shape":"cube","colour":1}]}})",
+                    "/parts/0/colour"},
+        BadMeshCase{
+            R"({"type":"Mesh","fields":{"slots":["a"],"parts":[{"shape":"cube","slot":"b"}]}})",
+            "/parts/0/slot"},
         BadMeshCase{R"({"type":"Mesh","fields":{"parts":[{"shape":"cube","name":"a"}],
-                     "blendShapes":[{"name":"x","parts":[{"part":"b"}]}]}})", "/blendShapes/0/parts/0/part"}));
+                     "blendShapes":[{"name":"x","parts":[{"part":"b"}]}]}})",
+                    "/blendShapes/0/parts/0/part"}));
 
 }  // namespace

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "engine/render/DebugLines.h"
-#include "engine/render/LightingSettings.h"
 #include "engine/render/Light.h"
+#include "engine/render/LightingSettings.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/TextLabel.h"
 #include "engine/render/Texture.h"
@@ -36,7 +39,8 @@ TEST_F(SceneSettingsTest, LightingSettingsApplyFogAndSkyboxWhenTheSceneWakes) {
     RenderSettings::SetFog(false);
     EXPECT_FLOAT_EQ(RenderSettings::FogVisibility(100), 1);
     EXPECT_EQ(RenderSettings::fogMode(), RenderSettings::FogMode::Linear);
-    EXPECT_THROW(RenderSettings::SetFogMode(static_cast<RenderSettings::FogMode>(7)), std::out_of_range);
+    EXPECT_THROW(RenderSettings::SetFogMode(static_cast<RenderSettings::FogMode>(7)),
+                 std::out_of_range);
 }
 
 TEST_F(SceneSettingsTest, AmbientLightsAddUp) {
@@ -83,14 +87,15 @@ TEST_F(SceneSettingsTest, TextLabelsTrackChangesAndRejectBadValues) {
     EXPECT_THROW(label->SetAlignment(static_cast<TextLabel::Alignment>(9)), std::out_of_range);
 }
 
+const uint8_t kTwoPixelPng[] = {
+    0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44,
+    0x52, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x01, 0x08, 0x06, 0x00, 0x00, 0x00, 0xf4,
+    0x22, 0x7f, 0x8a, 0x00, 0x00, 0x00, 0x0e, 0x49, 0x44, 0x41, 0x54, 0x78, 0x9c, 0x63, 0xf8,
+    0xcf, 0xc0, 0x00, 0x42, 0x0d, 0x00, 0x0f, 0x7a, 0x03, 0x7e, 0x77, 0xe9, 0x7f, 0x97, 0x00,
+    0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
+
 TEST(TextureTest, DecodesPngAndMakesImagesFromPixels) {
-    const uint8_t png[] = {
-        0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44,
-        0x52, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x01, 0x08, 0x06, 0x00, 0x00, 0x00, 0xf4,
-        0x22, 0x7f, 0x8a, 0x00, 0x00, 0x00, 0x0e, 0x49, 0x44, 0x41, 0x54, 0x78, 0x9c, 0x63, 0xf8,
-        0xcf, 0xc0, 0x00, 0x42, 0x0d, 0x00, 0x0f, 0x7a, 0x03, 0x7e, 0x77, 0xe9, 0x7f, 0x97, 0x00,
-        0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
-    auto t = Texture::DecodePng(png, sizeof(png), "two.png");
+    auto t = Texture::DecodePng(kTwoPixelPng, sizeof(kTwoPixelPng), "two.png");
     ASSERT_EQ(t->width(), 2);
     ASSERT_EQ(t->height(), 1);
     EXPECT_EQ(t->GetPixel(0, 0), Color(1, 0, 0, 1));
@@ -110,6 +115,23 @@ TEST(TextureTest, DecodesPngAndMakesImagesFromPixels) {
     } catch (const std::runtime_error& e) {
         EXPECT_NE(std::string(e.what()).find("no/such/file.png"), std::string::npos);
     }
+}
+
+TEST_F(SceneSettingsTest, PngFilesLoadAsTexturesThroughTheAssetDatabase) {
+    const std::string dir = ::testing::TempDir() + "render_png";
+    std::filesystem::create_directories(dir + "/sprites");
+    std::ofstream(dir + "/sprites/two.png", std::ios::binary)
+        .write(reinterpret_cast<const char*>(kTwoPixelPng), sizeof(kTwoPixelPng));
+    AssetDatabase::Get().SetRoot(dir);
+    auto* t = AssetDatabase::Get().Load<Texture>("sprites/two.png");
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->width(), 2);
+    // A texture asset naming its file loads it on first use.
+    auto* lazy = AssetFromJson<Texture>(R"({"type": "Texture", "fields": {"file": "sprites/two.png",
+        "filterMode": "Point"}})");
+    EXPECT_FALSE(lazy->loaded());
+    EXPECT_EQ(lazy->GetPixel(0, 0), Color(1, 0, 0, 1));
+    EXPECT_EQ(lazy->filterMode, Texture::FilterMode::Point);
 }
 
 }  // namespace
