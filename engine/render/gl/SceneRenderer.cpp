@@ -16,6 +16,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/TextLabel.h"
+#include "engine/render/TrailRenderer.h"
 #include "engine/render/gl/GlResources.h"
 #include "engine/render/gl/UiRenderer.h"
 #include "engine/ui/Canvas.h"
@@ -174,6 +175,8 @@ void SceneRenderer::Visit(GameObject* go) {
             _renderers.push_back(r);
         } else if (auto* p = dynamic_cast<ParticleSystem*>(c)) {
             _particles.push_back(p);
+        } else if (auto* tr = dynamic_cast<TrailRenderer*>(c)) {
+            _trails.push_back(tr);
         } else if (auto* l = dynamic_cast<TextLabel*>(c)) {
             _labels.push_back(l);
         } else if (auto* cam = dynamic_cast<Camera*>(c)) {
@@ -194,6 +197,7 @@ void SceneRenderer::Collect(World& world) {
     _renderers.clear();
     _particles.clear();
     _labels.clear();
+    _trails.clear();
     _worldCanvases.clear();
     _anyLight = false;
     for (GameObject* root : world.activeScene().roots()) Visit(root);
@@ -386,6 +390,56 @@ void SceneRenderer::DrawParticles(Camera& camera, const glm::mat4& viewProj, GlR
     res.batch.End();
 }
 
+void SceneRenderer::DrawTrails(const glm::mat4& viewProj, GlResources& res) {
+    if (_trails.empty()) return;
+    res.batch.Begin(viewProj);
+    for (TrailRenderer* trail : _trails) {
+        const auto& pts = trail->points();
+        if (pts.empty()) continue;
+        Material* mat = trail->material.get();
+        const GLuint tex = res.textures.Get(mat ? mat->mainTexture.get() : nullptr);
+        const Color tint = mat ? mat->color() : Color::White();
+        // Oldest first, then the head at the node itself.
+        struct P {
+            glm::vec3 p;
+            float age;
+        };
+        std::vector<P> ribbon;
+        ribbon.reserve(pts.size() + 1);
+        for (const auto& pt : pts) ribbon.push_back({pt.position, pt.age});
+        const glm::vec3 head = trail->transform()->position();
+        if (glm::length(head - ribbon.back().p) > 1e-4f) ribbon.push_back({head, 0});
+        if (ribbon.size() < 2) continue;
+        const float life = std::max(trail->time, 1e-4f);
+        auto edge = [&](size_t i, glm::vec3& left, glm::vec3& right, glm::vec4& color) {
+            const glm::vec3 prev = ribbon[i > 0 ? i - 1 : i].p, next = ribbon[i + 1 < ribbon.size() ? i + 1 : i].p;
+            glm::vec3 along = next - prev;
+            if (glm::length(along) < 1e-6f) along = glm::vec3(0, 0, 1);
+            glm::vec3 side = glm::cross(along, _eye - ribbon[i].p);
+            side = glm::length(side) > 1e-6f ? glm::normalize(side) : glm::vec3(1, 0, 0);
+            const float half = trail->WidthAt(ribbon[i].age) * 0.5f;
+            left = ribbon[i].p - side * half;
+            right = ribbon[i].p + side * half;
+            color = (Color::Lerp(trail->startColor, trail->endColor, ribbon[i].age / life) * tint).ToVec4();
+        };
+        glm::vec3 l0, r0, l1, r1;
+        glm::vec4 c0, c1;
+        edge(0, l0, r0, c0);
+        for (size_t i = 1; i < ribbon.size(); ++i) {
+            edge(i, l1, r1, c1);
+            const float u0 = static_cast<float>(i - 1) / static_cast<float>(ribbon.size() - 1);
+            const float u1 = static_cast<float>(i) / static_cast<float>(ribbon.size() - 1);
+            using V = QuadBatch::Vertex;
+            res.batch.AddTriangle(tex, V{l0, {u0, 1}, c0}, V{r0, {u0, 0}, c0}, V{r1, {u1, 0}, c1});
+            res.batch.AddTriangle(tex, V{l0, {u0, 1}, c0}, V{r1, {u1, 0}, c1}, V{l1, {u1, 1}, c1});
+            l0 = l1;
+            r0 = r1;
+            c0 = c1;
+        }
+    }
+    res.batch.End();
+}
+
 void SceneRenderer::DrawLabels(const glm::mat4& viewProj, GlResources& res) {
     if (_labels.empty()) return;
     res.batch.Begin(viewProj);
@@ -508,6 +562,7 @@ void SceneRenderer::Draw(Camera& camera, int fbWidth, int fbHeight, GlResources&
     glDepthMask(GL_FALSE);
     DrawItems(_transparent, false, res, ui, viewProj);
     glDisable(GL_CULL_FACE);
+    DrawTrails(viewProj, res);
     DrawParticles(camera, viewProj, res);
     DrawLabels(viewProj, res);
     glDepthMask(GL_TRUE);

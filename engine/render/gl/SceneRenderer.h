@@ -2,7 +2,7 @@
 // Draws the 3D scene for each camera: the sky (or the camera's solid colour), opaque meshes
 // batched into instanced draws by mesh, sub-mesh and texture, then the transparent pass sorted by
 // sorting order and far to near (meshes, world-space canvases), particles as camera-facing quads,
-// world text labels, and the debug lines when the debug view is on.
+// trails as camera-facing ribbons, world text labels, and the debug lines when the debug view is on.
 //
 // Lighting: albedo × (ambient + directional colour × n·l) + emission, then fog by distance. A
 // scene with no light at all draws at full brightness so nothing vanishes in the dark.
@@ -23,6 +23,7 @@ class GameObject;
 class ParticleSystem;
 class Renderer;
 class TextLabel;
+class TrailRenderer;
 class World;
 struct GlResources;
 class UiRenderer;
@@ -64,6 +65,7 @@ private:
                    const glm::mat4& viewProj);
     void DrawParticles(Camera& camera, const glm::mat4& viewProj, GlResources& res);
     void DrawLabels(const glm::mat4& viewProj, GlResources& res);
+    void DrawTrails(const glm::mat4& viewProj, GlResources& res);
     void DrawLines(const glm::mat4& viewProj);
     void SetLighting();
 
@@ -77,6 +79,7 @@ private:
     std::vector<Renderer*> _renderers;
     std::vector<ParticleSystem*> _particles;
     std::vector<TextLabel*> _labels;
+    std::vector<TrailRenderer*> _trails;
     std::vector<Canvas*> _worldCanvases;
     bool _anyLight = false;
 

@@ -1,0 +1,210 @@
+#include "engine/window/DesktopApp.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/audio/AudioService.h"
+#include "engine/audio/SdlMixerAudioBackend.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
+#include "engine/platform/Haptics.h"
+#include "engine/render/Screen.h"
+#include "engine/render/gl/GlRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/window/FramePacer.h"
+#include "engine/window/RenderSystem.h"
+#include "engine/window/Screenshot.h"
+#include "engine/window/SdlHapticsBackend.h"
+#include "engine/window/SdlInputBackend.h"
+
+namespace engine {
+namespace {
+constexpr size_t kRenderSamples = 240;
+}
+
+DesktopApp::DesktopApp() = default;
+
+DesktopApp::~DesktopApp() {
+    if (_attached && World::TryCurrent() == _attached) {
+        if (auto* rs = _attached->FindSystem<RenderSystem>()) rs->draw = nullptr;
+    }
+    if (_input && Input::backend() == _input) Input::SetBackend(nullptr);
+    _console.Shutdown();
+    _renderer.reset();
+    _window.reset();
+}
+
+bool DesktopApp::DisplayAvailable() {
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if (driver && std::strcmp(driver, "dummy") == 0) return false;
+    if (!(SDL_WasInit(SDL_INIT_VIDEO) & SDL_INIT_VIDEO)) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    }
+    return SDL_GetNumVideoDisplays() > 0;
+}
+
+void DesktopApp::Open(int width, int height, const Options& options) {
+    _options = options;
+    Window::Options wo;
+    wo.width = width;
+    wo.height = height;
+    wo.title = options.title;
+    wo.hidden = options.hidden;
+    _window = Window::Open(wo);
+    Log::Info("window: {}x{} points, {}x{} pixels, OpenGL {}", width, height, _window->drawableSize().x,
+              _window->drawableSize().y, _window->glDescription());
+    _renderer = std::make_unique<GlRenderer>();
+    _console.Init(_window->sdl(), _window->glContext());
+    if (options.liveInput) {
+        _input = &Input::Install<SdlInputBackend>();
+    }
+    if (options.liveAudio) {
+        AudioService::SetBackendFactory([]() -> std::unique_ptr<AudioBackend> { return SdlMixerAudioBackend::Open(); });
+    }
+    if (options.liveHaptics) {
+        if (auto rumble = SdlHapticsBackend::Open()) Haptics::SetBackend(std::move(rumble));
+    }
+    ApplySize();
+    _lastCounter = SDL_GetPerformanceCounter();
+}
+
+void DesktopApp::ApplySize() {
+    const glm::ivec2 d = _window->drawableSize();
+    if (d.x < 1 || d.y < 1) return;
+    Screen::SetSize(d.x, d.y);
+    if (_input) _input->SetViewport(_window->pixelScale(), d);
+}
+
+void DesktopApp::PollEvents() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_QUIT) _quit = true;
+        if (e.type == SDL_WINDOWEVENT &&
+            (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)) {
+            ApplySize();
+        }
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE) _quit = true;
+        if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_F1 && !e.key.repeat) {
+            _console.Toggle();
+            continue;
+        }
+        if (_console.ProcessEvent(e)) continue;
+        if (_input) _input->Feed(e);
+    }
+}
+
+void DesktopApp::Attach(World& world) {
+    if (_attached == &world && world.FindSystem<RenderSystem>()) return;
+    _attached = &world;
+    world.GetSystem<RenderSystem>().draw = [this] { RenderFrame(); };
+    // The live backend's events are sampled at the start of every frame.
+    if (_input) world.GetSystem<InputSystem>();
+}
+
+void DesktopApp::RenderFrame() {
+    World* world = World::TryCurrent();
+    if (!world || !_renderer) return;
+    const glm::ivec2 d = _window->drawableSize();
+    if (d.x != Screen::width() || d.y != Screen::height()) ApplySize();
+    const uint64_t t0 = SDL_GetPerformanceCounter();
+    _renderer->Render(*world, d.x, d.y, _console.debugView);
+    glFinish();
+    _lastRenderMs = static_cast<float>((SDL_GetPerformanceCounter() - t0) * 1000.0 /
+                                       static_cast<double>(SDL_GetPerformanceFrequency()));
+    if (_renderMs.size() < kRenderSamples) {
+        _renderMs.push_back(_lastRenderMs);
+    } else {
+        _renderMs[_renderMsNext] = _lastRenderMs;
+    }
+    _renderMsNext = (_renderMsNext + 1) % kRenderSamples;
+    _console.Draw(_lastFrameMs, _lastRenderMs);
+}
+
+bool DesktopApp::Frame() {
+    if (!_window) return false;
+    const uint64_t frameStart = SDL_GetPerformanceCounter();
+    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    PollEvents();
+    float dt = _fixedFrameTime;
+    if (dt <= 0) dt = static_cast<float>((frameStart - _lastCounter) / freq);
+    _lastCounter = frameStart;
+    _lastFrameMs = dt * 1000.f;
+    if (World* world = World::TryCurrent()) {
+        Attach(*world);
+        world->Step(dt);
+        _window->SetSwapInterval(FramePacer::SwapInterval(Time::vSyncCount()));
+    } else {
+        // Nothing to run yet: keep the window alive and cleared.
+        glViewport(0, 0, _window->drawableSize().x, _window->drawableSize().y);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    _window->Swap();
+    ++_frames;
+    if (_fixedFrameTime <= 0) {
+        const int target = World::TryCurrent() ? Time::targetFrameRate() : 60;
+        const int vsync = World::TryCurrent() ? Time::vSyncCount() : 0;
+        double wait = FramePacer::WaitSeconds(target, vsync, frameStart / freq, SDL_GetPerformanceCounter() / freq);
+        // Sleep most of the wait, then spin the last millisecond: SDL_Delay is coarse.
+        if (wait > 0.002) SDL_Delay(static_cast<Uint32>((wait - 0.001) * 1000));
+        while (FramePacer::WaitSeconds(target, vsync, frameStart / freq, SDL_GetPerformanceCounter() / freq) > 0) {
+        }
+    }
+    return !_quit;
+}
+
+void DesktopApp::RunFrames(int frames) {
+    for (int i = 0; i < frames && !_quit; ++i) Frame();
+}
+
+void DesktopApp::RunSeconds(float seconds) {
+    const uint64_t start = SDL_GetPerformanceCounter();
+    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    float simulated = 0;
+    while (!_quit) {
+        if (_fixedFrameTime > 0 ? simulated >= seconds
+                                : (SDL_GetPerformanceCounter() - start) / freq >= seconds) {
+            break;
+        }
+        Frame();
+        simulated += _fixedFrameTime;
+    }
+}
+
+void DesktopApp::Run() {
+    while (Frame()) {
+    }
+}
+
+std::vector<uint8_t> DesktopApp::ReadPixels(int& width, int& height) {
+    const glm::ivec2 d = _window->drawableSize();
+    width = d.x;
+    height = d.y;
+    if (World* world = World::TryCurrent()) {
+        _renderer->Render(*world, d.x, d.y, _console.debugView);
+        _console.Draw(_lastFrameMs, _lastRenderMs);
+    }
+    glFinish();
+    return Screenshot::ReadPixels(d.x, d.y);
+}
+
+void DesktopApp::Screenshot(const std::string& path) {
+    int w = 0, h = 0;
+    std::vector<uint8_t> px = ReadPixels(w, h);
+    Screenshot::WritePng(path, w, h, px);
+}
+
+float DesktopApp::renderMsMedian() const {
+    if (_renderMs.empty()) return 0;
+    std::vector<float> v = _renderMs;
+    std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
+    return v[v.size() / 2];
+}
+
+}  // namespace engine

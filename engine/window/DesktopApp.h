@@ -1,0 +1,105 @@
+#pragma once
+// The desktop runner: opens the window, installs the live backends (SDL pointer and keys,
+// SDL_mixer sound, SDL rumble where a device exists), and runs frames of the current world —
+// events, World::Step with the real frame time, the renderer in the world's render phase, the
+// debug console on top, the buffer swap, then frame pacing by Time's target frame rate when
+// vertical sync is off.
+//
+//   engine::DesktopApp app;
+//   app.Open();                          // 720 x 1280, or throws WindowError
+//   ... load the boot scene ...
+//   app.Run();                           // until the window closes
+//   // or, for --screenshot FILE --frames N:
+//   app.SetFixedFrameTime(1.f / 60);     // repeatable runs
+//   app.RunFrames(N);
+//   app.Screenshot(FILE);
+//
+// Open it before the world's sound service is made, so that the service picks up SDL_mixer.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/window/DebugConsole.h"
+#include "engine/window/Window.h"
+
+namespace engine {
+
+class GlRenderer;
+class SdlInputBackend;
+class World;
+
+class DesktopApp {
+public:
+    struct Options {
+        std::string title = "Spark Squad";
+        bool hidden = false;      // no visible window (screenshots)
+        bool liveAudio = true;    // SDL_mixer; off keeps the recording backend
+        bool liveInput = true;    // SDL pointer and keys
+        bool liveHaptics = true;  // SDL rumble when a device exists
+    };
+
+    DesktopApp();
+    ~DesktopApp();
+    DesktopApp(const DesktopApp&) = delete;
+    DesktopApp& operator=(const DesktopApp&) = delete;
+
+    // Window points; throws WindowError when there is no display or no OpenGL 3.3.
+    void Open(int width, int height, const Options& options);
+    void Open(int width = 720, int height = 1280) { Open(width, height, Options{}); }
+    bool isOpen() const { return _window != nullptr; }
+    // Whether a window could open here at all (a display, SDL video, not the dummy driver).
+    static bool DisplayAvailable();
+
+    // One frame of the current world (nothing is stepped when there is no world). False once the
+    // window has been asked to close.
+    bool Frame();
+    void RunFrames(int frames);
+    void RunSeconds(float seconds);
+    void Run();  // until the window closes or Quit()
+    void Quit() { _quit = true; }
+    bool quitRequested() const { return _quit; }
+
+    // Steps every frame by this many seconds instead of the measured time, unpaced (repeatable
+    // screenshot runs); 0 goes back to real time.
+    void SetFixedFrameTime(float seconds) { _fixedFrameTime = seconds; }
+
+    // Draws the current state again and reads it back: RGBA8, top row first, drawable size.
+    std::vector<uint8_t> ReadPixels(int& width, int& height);
+    // The same, written as a PNG (throws std::runtime_error naming the file on failure).
+    void Screenshot(const std::string& path);
+
+    DebugConsole& console() { return _console; }
+    Window* window() const { return _window.get(); }
+    GlRenderer* renderer() const { return _renderer.get(); }
+    // Debug lines shown (the console's switch).
+    bool debugView() const { return _console.debugView; }
+    void SetDebugView(bool on) { _console.debugView = on; }
+
+    // Milliseconds the renderer took per frame (draw submission through glFinish), recent frames.
+    float renderMsMedian() const;
+    float lastRenderMs() const { return _lastRenderMs; }
+    int framesRun() const { return _frames; }
+
+private:
+    void PollEvents();
+    void ApplySize();
+    void RenderFrame();
+    void Attach(World& world);
+
+    std::unique_ptr<Window> _window;
+    std::unique_ptr<GlRenderer> _renderer;
+    SdlInputBackend* _input = nullptr;  // owned by Input
+    DebugConsole _console;
+    Options _options;
+    bool _quit = false;
+    float _fixedFrameTime = 0;
+    uint64_t _lastCounter = 0;
+    float _lastFrameMs = 0, _lastRenderMs = 0;
+    std::vector<float> _renderMs;  // ring of recent frames
+    size_t _renderMsNext = 0;
+    int _frames = 0;
+    World* _attached = nullptr;
+};
+
+}  // namespace engine
