@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Statics.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/UiCast.h"
 
 namespace engine {
 
@@ -26,13 +27,13 @@ glm::vec2 Canvas::screenSize() {
 }
 
 RectTransform* Canvas::rectTransform() const {
-    return GetComponent<RectTransform>();
+    return UiGetComponent<RectTransform>(gameObject());
 }
 
 Canvas* Canvas::rootCanvas() const {
     const Canvas* root = this;
     for (Transform* p = transform()->parent(); p; p = p->parent()) {
-        if (Canvas* c = p->gameObject()->GetComponent<Canvas>(); c && c->isActiveAndEnabled())
+        if (Canvas* c = UiGetComponent<Canvas>(p->gameObject()); c && c->isActiveAndEnabled())
             root = c;
     }
     return const_cast<Canvas*>(root);
@@ -59,7 +60,7 @@ float Canvas::EffectiveScaleFactor() const {
 
 namespace {
 void SyncTree(Transform* t) {
-    if (RectTransform* rt = t->gameObject()->GetComponent<RectTransform>()) rt->Sync();
+    if (RectTransform* rt = UiGetComponent<RectTransform>(t->gameObject())) rt->Sync();
     for (Transform* c : t->children()) SyncTree(c);
 }
 }  // namespace
@@ -89,20 +90,38 @@ void Canvas::OnDisable() {
 
 std::vector<Canvas*> Canvas::SortedCanvases() {
     std::vector<Canvas*> out;
+    SortedCanvases(out);
+    return out;
+}
+
+namespace {
+// Drawing order: sort order, then a canvas nested in another over it, then enabling order.
+bool DrawsBefore(const Canvas* a, const Canvas* b, uint64_t orderA, uint64_t orderB) {
+    const int sa = a->EffectiveSortingOrder(), sb = b->EffectiveSortingOrder();
+    if (sa != sb) return sa < sb;
+    if (b->transform()->IsChildOf(a->transform())) return true;
+    if (a->transform()->IsChildOf(b->transform())) return false;
+    return orderA < orderB;
+}
+}  // namespace
+
+void Canvas::SortedCanvases(std::vector<Canvas*>& out) {
+    out.clear();
     for (const Handle<Canvas>& h : s_enabled) {
         Canvas* c = h.get();
         if (!c || c->IsDestroyMarked() || !c->isActiveAndEnabled()) continue;
         if (c->isRootCanvas() || c->overrideSorting) out.push_back(c);
     }
-    std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
-        const int sa = a->EffectiveSortingOrder(), sb = b->EffectiveSortingOrder();
-        if (sa != sb) return sa < sb;
-        // Same order: a canvas nested in another draws over it, else enabling order.
-        if (b->transform()->IsChildOf(a->transform())) return true;
-        if (a->transform()->IsChildOf(b->transform())) return false;
-        return a->_enableOrder < b->_enableOrder;
-    });
-    return out;
+    // Insertion sort: a handful of canvases, stable, and no scratch allocation.
+    for (size_t i = 1; i < out.size(); ++i) {
+        Canvas* c = out[i];
+        size_t j = i;
+        while (j > 0 && DrawsBefore(c, out[j - 1], c->_enableOrder, out[j - 1]->_enableOrder)) {
+            out[j] = out[j - 1];
+            --j;
+        }
+        out[j] = c;
+    }
 }
 
 }  // namespace engine

@@ -57,6 +57,7 @@ class Canvas : public Behaviour {
     // Enabled canvases that sort on their own (roots and overriding nested ones), topmost
     // LAST: the drawing order. Hit-testing walks it backwards.
     static std::vector<Canvas*> SortedCanvases();
+    static void SortedCanvases(std::vector<Canvas*>& out);  // allocation-free once warmed up
     // Enabled root canvases, in enabling order.
     static const std::vector<Handle<Canvas>>& enabledCanvases() { return s_enabled; }
 

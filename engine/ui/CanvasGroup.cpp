@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/UiCast.h"
 
 namespace engine {
 
@@ -13,7 +14,7 @@ template <class F>
 void WalkGroups(const GameObject* go, F&& f) {
     for (const Transform* t = go ? go->transform() : nullptr; t; t = t->parent()) {
         for (Component* c : t->gameObject()->components()) {
-            auto* g = dynamic_cast<CanvasGroup*>(c);
+            auto* g = UiCast<CanvasGroup>(c);
             if (!g || !g->enabled()) continue;
             if (!f(*g)) return;
             if (g->ignoreParentGroups) return;

@@ -7,7 +7,9 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/UiCast.h"
 #include "engine/ui/UiSystem.h"
 
 namespace engine {
@@ -42,18 +44,29 @@ void EventSystem::OnDisable() {
 
 namespace {
 
-// Graphics of one canvas in drawing order; nested canvases that sort on their own are left to
-// their own turn.
-void CollectGraphics(Transform* t, const Canvas* owner, std::vector<Graphic*>& out) {
+// Graphics of one canvas in drawing order that ray-casts may hit: canvas groups are applied on
+// the way down, so each graphic needs no walk up its ancestors. Nested canvases that sort on
+// their own are left to their own turn.
+void CollectGraphics(Transform* t, const Canvas* owner, bool raycastsAllowed,
+                     std::vector<Graphic*>& out) {
     GameObject* go = t->gameObject();
     if (!go->activeInHierarchy() || go->IsDestroyMarked()) return;
-    if (Canvas* c = go->GetComponent<Canvas>();
-        c && c != owner && c->isActiveAndEnabled() && c->overrideSorting)
-        return;
-    for (Component* comp : go->components()) {
-        if (auto* g = dynamic_cast<Graphic*>(comp)) out.push_back(g);
+    const auto& components = go->components();
+    for (Component* comp : components) {
+        if (auto* c = UiCast<Canvas>(comp);
+            c && c != owner && c->isActiveAndEnabled() && c->overrideSorting)
+            return;
+        if (auto* g = UiCast<CanvasGroup>(comp); g && g->enabled()) {
+            raycastsAllowed =
+                g->ignoreParentGroups ? g->blocksRaycasts : raycastsAllowed && g->blocksRaycasts;
+        }
     }
-    for (Transform* child : t->children()) CollectGraphics(child, owner, out);
+    if (raycastsAllowed) {
+        for (Component* comp : components) {
+            if (auto* g = UiCast<Graphic>(comp); g && g->raycastTarget) out.push_back(g);
+        }
+    }
+    for (Transform* child : t->children()) CollectGraphics(child, owner, raycastsAllowed, out);
 }
 
 }  // namespace
@@ -61,16 +74,19 @@ void CollectGraphics(Transform* t, const Canvas* owner, std::vector<Graphic*>& o
 void EventSystem::RaycastAll(glm::vec2 point, std::vector<RaycastResult>& out) const {
     out.clear();
     static thread_local std::vector<Graphic*> graphics;
-    const std::vector<Canvas*> canvases = Canvas::SortedCanvases();
+    static thread_local std::vector<Canvas*> canvases;
+    Canvas::SortedCanvases(canvases);
     for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
         Canvas* canvas = *it;
         // World-space canvases are drawn in the scene and take no pointer input.
         if (canvas->renderMode != Canvas::RenderMode::ScreenSpaceOverlay) continue;
         graphics.clear();
-        CollectGraphics(canvas->transform(), canvas, graphics);
+        CollectGraphics(canvas->transform(), canvas, true, graphics);
         for (int i = static_cast<int>(graphics.size()) - 1; i >= 0; --i) {
             Graphic* g = graphics[static_cast<size_t>(i)];
-            if (!g->Raycast(point)) continue;
+            if (!g->isActiveAndEnabled() || g->IsDestroyMarked()) continue;
+            RectTransform* rt = g->rectTransform();
+            if (!rt || !rt->ContainsWorldPoint(point)) continue;
             RaycastResult r;
             r.gameObject = Handle<GameObject>(g->gameObject());
             r.graphic = Handle<Graphic>(g);

@@ -3,13 +3,21 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/UiCast.h"
 #include "engine/ui/UiSystem.h"
 
 namespace engine {
 
+RectTransform* Graphic::rectTransform() const {
+    if (RectTransform* rt = _rectTransform.get()) return rt;
+    RectTransform* rt = UiGetComponent<RectTransform>(gameObject());
+    _rectTransform = Handle<RectTransform>(rt);
+    return rt;
+}
+
 Canvas* Graphic::canvas() const {
     for (Transform* t = transform(); t; t = t->parent()) {
-        if (Canvas* c = t->gameObject()->GetComponent<Canvas>(); c && c->isActiveAndEnabled())
+        if (Canvas* c = UiGetComponent<Canvas>(t->gameObject()); c && c->isActiveAndEnabled())
             return c;
     }
     return nullptr;

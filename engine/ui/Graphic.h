@@ -26,7 +26,7 @@ class Graphic : public Behaviour {
     Color color = Color::White();
     bool raycastTarget = true;
 
-    RectTransform* rectTransform() const { return GetComponent<RectTransform>(); }
+    RectTransform* rectTransform() const;
     Canvas* canvas() const;
 
     // The transition tint (white when none), and a fade towards a new one over `duration`
@@ -43,6 +43,7 @@ class Graphic : public Behaviour {
     virtual bool Raycast(glm::vec2 screenPoint) const;
 
 private:
+    mutable Handle<RectTransform> _rectTransform;
     Color _tint = Color::White();
     Color _fadeFrom = Color::White();
     Color _fadeTo = Color::White();

@@ -3,12 +3,21 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/UiCast.h"
 
 namespace engine {
 
 RectTransform* RectTransform::ParentRectTransform() const {
     Transform* p = transform()->parent();
-    return p ? p->gameObject()->GetComponent<RectTransform>() : nullptr;
+    if (!p) return nullptr;
+    const size_t count = p->gameObject()->components().size();
+    if (_parentRectOf.get() != p || count != _parentComponentCount ||
+        (_parentRect.slot() && !_parentRect)) {
+        _parentRect = Handle<RectTransform>(UiGetComponent<RectTransform>(p->gameObject()));
+        _parentRectOf = Handle<Transform>(p);
+        _parentComponentCount = count;
+    }
+    return _parentRect.get();
 }
 
 Rect RectTransform::parentRect() {
@@ -103,15 +112,14 @@ std::array<glm::vec3, 4> RectTransform::GetWorldCorners() {
 }
 
 bool RectTransform::ContainsWorldPoint(glm::vec2 point) {
-    Sync();
-    Transform* t = transform();
-    // Into local space along the node's own normal, so rotated and scaled nodes hit-test right.
-    const glm::vec3 origin = t->TransformPoint({0, 0, 0});
-    const glm::vec3 ax = t->TransformPoint({1, 0, 0}) - origin;
-    const glm::vec3 ay = t->TransformPoint({0, 1, 0}) - origin;
+    // No sync here: the Transform already holds the position, and hit tests run many times a
+    // frame after the layout pass. Into local space along the node's own axes, so rotated and
+    // scaled nodes hit-test right.
+    const glm::mat4& m = transform()->localToWorldMatrix();
+    const glm::vec2 origin(m[3]), ax(m[0]), ay(m[1]);
     const float det = ax.x * ay.y - ax.y * ay.x;
     if (det == 0) return false;
-    const glm::vec2 d = point - glm::vec2(origin);
+    const glm::vec2 d = point - origin;
     const glm::vec2 local{(d.x * ay.y - d.y * ay.x) / det, (ax.x * d.y - ax.y * d.x) / det};
     return rect().Contains(local);
 }

@@ -87,6 +87,10 @@ private:
     glm::vec2 _lastReference{0, 0};
     glm::vec2 _lastLocal{0, 0};
     Handle<Transform> _lastParent;
+    // The parent's rect node, looked up again when the parent or its components change.
+    mutable Handle<RectTransform> _parentRect;
+    mutable Handle<Transform> _parentRectOf;
+    mutable size_t _parentComponentCount = 0;
 };
 
 }  // namespace engine

@@ -155,10 +155,15 @@ void Selectable::OnDisable() {
 
 std::vector<Selectable*> Selectable::AllSelectables() {
     std::vector<Selectable*> out;
+    AllSelectables(out);
+    return out;
+}
+
+void Selectable::AllSelectables(std::vector<Selectable*>& out) {
+    out.clear();
     for (const Handle<Selectable>& h : s_enabled) {
         if (Selectable* s = h.get(); s && !s->IsDestroyMarked()) out.push_back(s);
     }
-    return out;
 }
 
 }  // namespace engine

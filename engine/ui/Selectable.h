@@ -125,6 +125,7 @@ class Selectable : public Behaviour,
 
     // The enabled selectables, in enabling order.
     static std::vector<Selectable*> AllSelectables();
+    static void AllSelectables(std::vector<Selectable*>& out);  // allocation-free once warmed up
 
     void OnPointerDown(const PointerEventData& e) override;
     void OnPointerUp(const PointerEventData& e) override;

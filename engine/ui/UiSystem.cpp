@@ -24,8 +24,9 @@ void UiSystem::UpdateLayouts() {
 
 void UiSystem::OnInput() {
     UpdateLayouts();
-    for (Selectable* s : Selectable::AllSelectables())
-        Guarded("selectable state", s, [&] { s->RefreshState(); });
+    static thread_local std::vector<Selectable*> selectables;
+    Selectable::AllSelectables(selectables);
+    for (Selectable* s : selectables) Guarded("selectable state", s, [&] { s->RefreshState(); });
     if (EventSystem* es = EventSystem::current())
         Guarded("event system", es, [&] { es->Process(); });
 }

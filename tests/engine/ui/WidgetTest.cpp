@@ -141,6 +141,7 @@ TEST_F(ToggleTest, EachTransitionModeShowsTheStates) {
 
     toggle->transition = static_cast<Mode>(7);
     EXPECT_THROW(toggle->OnSelect(), std::out_of_range);
+    toggle->transition = Mode::None;
 }
 
 TEST_F(ToggleTest, ColorTintFadesOnUnscaledTime) {
