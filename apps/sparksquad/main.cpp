@@ -13,6 +13,7 @@
 #include "engine/core/World.h"
 #include "engine/platform/DataDir.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "engine/platform/PublisherSdk.h"
 #include "game/GameTypes.h"
 
 namespace {
@@ -65,7 +66,9 @@ int main(int argc, char** argv) {
 
     engine::RegisterCoreTypes();
     game::RegisterGameTypes();
-    engine::PlayerPrefs::Open(engine::DataDir::Resolve(o.dataDir));
+    const auto dataDir = engine::DataDir::Resolve(o.dataDir);
+    engine::PlayerPrefs::Open(dataDir);
+    engine::PublisherSdk::OpenLog(dataDir);
     if (o.seed) engine::Random::InitState(*o.seed);
 
     try {
