@@ -82,6 +82,8 @@ void Mesh::ComputeBounds() const {
 }
 
 void Mesh::Build() const {
+    // Geometry made in code has no parts to rebuild from.
+    if (parts.empty() && _built) return;
     const int slotCount = [&] {
         int n = std::max<int>(1, static_cast<int>(slots.size()));
         for (const MeshPart& p : parts) n = std::max(n, p.slot.index + 1);

@@ -73,7 +73,8 @@ public:
 
     // Bumped whenever the geometry changes (the GPU copy re-uploads).
     uint32_t version() const { return _version; }
-    // Builds from the authored parts now (throws DataError naming the file and field).
+    // Builds from the authored parts now (throws DataError naming the file and field). A copy
+    // of the asset (World::CloneAsset) copies the parts, not geometry set in code.
     void Build() const;
 
 private:

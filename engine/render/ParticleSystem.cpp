@@ -35,10 +35,9 @@ void ParticleSystem::Play() {
 }
 
 void ParticleSystem::Stop(bool clear) {
-    _emitting = false;
-    _paused = false;
+    // Live particles go on flying until they die; only emission stops.
+    _playing = _emitting = _paused = false;
     if (clear) Clear();
-    if (_particles.empty()) _playing = false;
 }
 
 void ParticleSystem::Clear() {

@@ -70,7 +70,7 @@ public:
     Handle<Material> material;
 
     void Play();
-    // Stops emitting; live particles finish their lives (or vanish too with clear = true).
+    // Stops playing and emitting; live particles finish their lives (or vanish with clear).
     void Stop(bool clear = false);
     void Clear();
     // From the start of a cycle with no particles, playing.

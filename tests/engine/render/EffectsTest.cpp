@@ -51,12 +51,12 @@ TEST_F(EffectsTest, StopLetsParticlesFinishClearAndRestartStartOver) {
     const int alive = fx->particleCount();
     ASSERT_GT(alive, 0);
     fx->Stop();
-    EXPECT_FALSE(fx->isEmitting());
+    EXPECT_FALSE(fx->isPlaying());
     Step(1);
+    EXPECT_TRUE(fx->IsAlive());  // the particles already out fly on
     EXPECT_LE(fx->particleCount(), alive);
     Step(40);
     EXPECT_EQ(fx->particleCount(), 0);
-    EXPECT_FALSE(fx->isPlaying());
 
     fx->Play();
     Step(10);
