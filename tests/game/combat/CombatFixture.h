@@ -17,6 +17,8 @@ protected:
         engine::RegisterPhysicsTypes();
         engine::RegisterRenderTypes();
         game::RegisterPlayerCombatTypes();
+        // The game's own layer table (Player, PlayerBullet, Collectable...).
+        engine::AssetDatabase::Get().LoadProjectSettings();
     }
     engine::GameObject* Object(const std::string& name, glm::vec3 position = glm::vec3(0)) {
         engine::GameObject* go = world->CreateObject(name);

@@ -1,0 +1,86 @@
+// The whole start-up from the project's own data: boot scene, logo, game scene, loading bar,
+// menu — and the hard restart back through the boot scene.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/core/Time.h"
+#include "engine/platform/PlayerPrefs.h"
+#include "engine/platform/PublisherSdk.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/LevelManager.h"
+#include "game/flow/PlayerStats.h"
+#include "game/ui/MoneyPanel.h"
+#include "game/ui/UIManager.h"
+#include "tests/game/common/GameTestFixture.h"
+
+namespace {
+
+using game::GameManager;
+using game::GameState;
+
+struct Change {
+    float t;
+    GameState from, to;
+};
+
+class StartupFlowTest : public gametest::GameFixture {
+protected:
+    void SetUp() override {
+        GameFixture::SetUp();
+        GameManager::SetStateChangeObserver([this](GameState from, GameState to) {
+            changes.push_back({engine::Time::unscaledTime(), from, to});
+        });
+    }
+    std::vector<Change> changes;
+};
+
+TEST_F(StartupFlowTest, BootLogoGameLoadingMenuOnTime) {
+    world->LoadSceneNow(0);
+    EXPECT_TRUE(engine::PublisherSdk::IsReady());
+    StepSeconds(3.9f);
+    EXPECT_EQ(world->activeScene().buildIndex(), 0);
+    StepSeconds(0.2f);
+    ASSERT_EQ(world->activeScene().buildIndex(), 1);
+    ASSERT_FALSE(changes.empty());
+    EXPECT_EQ(changes[0].to, GameState::Loading);
+    EXPECT_NEAR(changes[0].t, 4.0f, 0.05f);
+    StepSeconds(2.f);
+    ASSERT_EQ(changes.size(), 2u);
+    EXPECT_EQ(changes[1].from, GameState::Loading);
+    EXPECT_EQ(changes[1].to, GameState::Menu);
+    EXPECT_NEAR(changes[1].t - changes[0].t, 1.6f, 0.05f);
+    EXPECT_EQ(GameManager::gameState, GameState::Menu);
+    EXPECT_EQ(ErrorCount(), 0);
+    // First launch: the starting money of the configuration is saved at once.
+    EXPECT_FLOAT_EQ(engine::PlayerPrefs::GetFloat("Money", -1), 100.f);
+    EXPECT_TRUE(game::LevelManager::CurrentLevelObject.IsAlive());
+}
+
+TEST_F(StartupFlowTest, ResetSaveDataRestartsFromBootWithDefaultsAndTheOldPanelsSilent) {
+    world->LoadSceneNow(0);
+    StepSeconds(6.f);
+    ASSERT_EQ(GameManager::gameState, GameState::Menu);
+    game::LevelManager::SetLevelIndex(3);
+    game::PlayerStats::SetMoney(777.f);
+    engine::PlayerPrefs::SetInt("AttackSpeedUpgrade", 4);
+    game::MoneyPanel* oldPanel = GameManager::Instance()->uiManager->GetPanel<game::MoneyPanel>();
+    ASSERT_TRUE(oldPanel->IsShown());
+    const engine::Handle<game::MoneyPanel> oldHandle(oldPanel);
+
+    GameManager::Instance()->ResetSaveData();
+    Step(2);
+    EXPECT_EQ(world->activeScene().buildIndex(), 0);
+    EXPECT_FALSE(oldHandle);
+    // A money change while the new boot scene runs reaches no panel of the old scene.
+    game::PlayerStats::OnMoneyChanged.Invoke(5.f);
+    StepSeconds(6.f);
+    EXPECT_EQ(world->activeScene().buildIndex(), 1);
+    EXPECT_EQ(GameManager::gameState, GameState::Menu);
+    EXPECT_EQ(game::LevelManager::LevelIndex(), 0);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("AttackSpeedUpgrade", 1), 1);
+    EXPECT_FLOAT_EQ(game::PlayerStats::Money(), 100.f);
+    EXPECT_EQ(ErrorCount(), 0);
+}
+
+}  // namespace
