@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/assets/AssetDatabase.h"
-#include "engine/core/CoreTypes.h"
+#include "engine/app/EngineTypes.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
@@ -64,7 +64,7 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    engine::RegisterCoreTypes();
+    engine::RegisterEngineTypes();
     game::RegisterGameTypes();
     const auto dataDir = engine::DataDir::Resolve(o.dataDir);
     engine::PlayerPrefs::Open(dataDir);
