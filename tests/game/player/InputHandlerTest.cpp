@@ -89,11 +89,11 @@ TEST_F(InputHandlerTest, SwipeNeedsMoreThanTheThresholdWithinTheTime) {
         glm::vec2 expected;
     };
     const Case cases[] = {
-        {100, 0, 5, {0, 0}},    // exactly the threshold: no swipe
-        {101, 0, 5, {1, 0}},    //
-        {-101, 0, 5, {-1, 0}},  //
+        {100, 0, 5, {0, 0}},      // exactly the threshold: no swipe
+        {101, 0, 5, {1, 0}},      //
+        {-101, 0, 5, {-1, 0}},    //
         {150, -150, 5, {1, -1}},  // a diagonal sets both
-        {300, 0, 61, {0, 0}},   // a release a second or more after the press
+        {300, 0, 61, {0, 0}},     // a release a second or more after the press
     };
     for (const Case& c : cases) {
         Press(300, 500);
