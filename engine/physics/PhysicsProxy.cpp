@@ -9,7 +9,7 @@ namespace engine {
 PhysicsProxy::PhysicsProxy() = default;
 
 PhysicsProxy::~PhysicsProxy() {
-    if (_world) _world->Remove(*this);
+    if (_bulletWorld) _bulletWorld->Release(*this);
 }
 
 }  // namespace engine

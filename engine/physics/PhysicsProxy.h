@@ -1,8 +1,9 @@
 #pragma once
 // Bullet's side of one collider: the settings its component authored, and the Bullet collision
 // object and shape built from them. PhysicsWorld creates the Bullet objects on first Add and
-// keeps them for later re-adds, so a pooled object that is switched off and on again allocates
-// nothing.
+// keeps them for later re-adds. A proxy that leaves stays parked in Bullet's broadphase (without
+// pairs, filtered out of everything) until it comes back or is destroyed, so a pooled object
+// that is switched off and on again allocates nothing.
 #include <cstdint>
 #include <memory>
 
@@ -57,12 +58,15 @@ public:
 private:
     friend class PhysicsWorld;
 
-    PhysicsWorld* _world = nullptr;
+    PhysicsWorld* _world = nullptr;        // the world it takes part in
+    PhysicsWorld* _bulletWorld = nullptr;  // holds its Bullet object, taking part or parked
+    bool _registeredStatic = false;        // broadphase group it was registered with
     uint32_t _id = 0;
     uint32_t _generation = 1;
     int _index = -1;      // in the world's proxy list
     bool _awake = false;  // in the world's list of proxies touched since the last step
     bool _placed = true;  // joined since the last step: no sweep from an older pose
+    bool _swept = false;  // its broadphase box spans its path since the last step
     PhysicsPose _pose;
     ColliderShape::Scaled _scaled;
     glm::vec3 _stepPosition{0};  // shape centre and rotation at the last step

@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
+#include <BulletCollision/NarrowPhaseCollision/btContinuousConvexCollision.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkPairDetector.h>
 #include <BulletCollision/NarrowPhaseCollision/btPointCollector.h>
@@ -37,6 +38,11 @@ constexpr float kTouchDistance = 0.0f;
 constexpr size_t kReservedPairs = 1024;
 constexpr int kMaxBlockers = 32;
 constexpr int kMaxSlideIterations = 4;
+// After this many colliders joined (a level being cloned), and once they have settled into the
+// broadphase's tree of still proxies, that tree is rebuilt: inserted one by one along the track
+// it degenerates into a list (depth 120 for 500 doors), and every query pays for it.
+constexpr int kRebuildAfterJoins = 32;
+constexpr int kStepsToSettle = 3;
 
 std::unique_ptr<btConvexShape> MakeShape(const ColliderShape::Scaled& s) {
     switch (s.type) {
@@ -82,32 +88,11 @@ public:
         }
         const PhysicsProxy* a = ProxyOf(p0);
         const PhysicsProxy* b = ProxyOf(p1);
-        return a && b && _world.PairAllowed(*a, *b);
+        return a && b && a->inWorld() && b->inWorld() && _world.PairAllowed(*a, *b);
     }
 
 private:
     const PhysicsWorld& _world;
-};
-
-// Collects every trigger pair a fast mover passes on its way from the last step's pose.
-class PhysicsWorld::SweepCallback : public btCollisionWorld::ConvexResultCallback {
-public:
-    SweepCallback(PhysicsWorld& world, PhysicsProxy& mover) : _world(world), _mover(mover) {}
-    bool needsCollision(btBroadphaseProxy* bp) const override {
-        const PhysicsProxy* other = ProxyOf(bp);
-        return other && other != &_mover && _world.PairAllowed(_mover, *other) &&
-               Classify(_mover, *other) == PairKind::Trigger;
-    }
-    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool) override {
-        if (PhysicsProxy* other = ProxyOf(r.m_hitCollisionObject)) {
-            _world._sweepHits.push_back({&_mover, other, static_cast<float>(r.m_hitFraction)});
-        }
-        return m_closestHitFraction;  // unchanged: every object along the path counts
-    }
-
-private:
-    PhysicsWorld& _world;
-    PhysicsProxy& _mover;
 };
 
 // The nearest surface that blocks a character: non-trigger colliders of layers it meets.
@@ -117,7 +102,7 @@ public:
         : _world(world), _mover(mover), _dir(dir) {}
     bool needsCollision(btBroadphaseProxy* bp) const override {
         const PhysicsProxy* other = ProxyOf(bp);
-        return other && other != &_mover && !other->isTrigger &&
+        return other && other != &_mover && other->inWorld() && !other->isTrigger &&
                _world.LayersCollide(_mover.layer, other->layer);
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool inWorld) override {
@@ -156,7 +141,10 @@ public:
     BlockerCollector(const PhysicsWorld& world, const PhysicsProxy& mover)
         : _world(world), _mover(mover) {}
     void Visit(PhysicsProxy& p) override {
-        if (&p == &_mover || p.isTrigger || !_world.LayersCollide(_mover.layer, p.layer)) return;
+        if (&p == &_mover || !p.inWorld() || p.isTrigger ||
+            !_world.LayersCollide(_mover.layer, p.layer)) {
+            return;
+        }
         if (count < kMaxBlockers) found[count++] = &p;
     }
     PhysicsProxy* found[kMaxBlockers];
@@ -172,7 +160,7 @@ public:
     explicit RayCallback(uint32_t mask) : _mask(mask) {}
     bool needsCollision(btBroadphaseProxy* bp) const override {
         const PhysicsProxy* p = ProxyOf(bp);
-        return p && (_mask & (1u << (p->layer & 31))) != 0;
+        return p && p->inWorld() && (_mask & (1u << (p->layer & 31))) != 0;
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool inWorld) override {
         m_closestHitFraction = r.m_hitFraction;
@@ -200,6 +188,8 @@ PhysicsWorld::PhysicsWorld()
     // Check every cached pair for staleness each step: fast movers otherwise leave hundreds of
     // dead pairs behind, each costing a narrow-phase test.
     broadphase->m_cupdates = 100;
+    // Pooled proxies move in and out of the still tree all the time; keep it in better shape.
+    broadphase->m_fupdates = 10;
     _broadphase = std::move(broadphase);
     _dynamics = std::make_unique<btDiscreteDynamicsWorld>(_dispatcher.get(), _broadphase.get(),
                                                           _solver.get(), _configuration.get());
@@ -221,7 +211,8 @@ PhysicsWorld::PhysicsWorld()
 }
 
 PhysicsWorld::~PhysicsWorld() {
-    while (!_proxies.empty()) Remove(*_proxies.back());
+    while (!_proxies.empty()) Release(*_proxies.back());
+    while (!_parked.empty()) Release(*_parked.back());
 }
 
 void PhysicsWorld::SetLayerCollisionMask(int layer, uint32_t mask) {
@@ -284,7 +275,7 @@ void PhysicsWorld::BuildShape(PhysicsProxy& p) {
     auto shape = MakeShape(p._scaled);
     if (p._object) {
         p._object->setCollisionShape(shape.get());
-        if (p._world && p._object->getBroadphaseHandle()) {
+        if (p._bulletWorld && p._object->getBroadphaseHandle()) {
             // Cached algorithms were made for the old shape.
             _dynamics->getPairCache()->cleanProxyFromPairs(p._object->getBroadphaseHandle(),
                                                            _dispatcher.get());
@@ -376,21 +367,64 @@ void PhysicsWorld::AddToBullet(PhysicsProxy& p) {
     } else {
         _dynamics->addCollisionObject(p._object.get(), group, mask);
     }
+    p._bulletWorld = this;
+    p._registeredStatic = asStatic;
+    ++_joinsSinceRebuild;
+    _stepsSinceJoin = 0;
 }
 
 void PhysicsWorld::RemoveFromBullet(PhysicsProxy& p) {
-    if (p.kind == PhysicsProxy::Kind::Body) {
-        _dynamics->removeRigidBody(btRigidBody::upcast(p._object.get()));
+    if (btRigidBody* body = btRigidBody::upcast(p._object.get())) {
+        _dynamics->removeRigidBody(body);
     } else {
         _dynamics->removeCollisionObject(p._object.get());
+    }
+    p._bulletWorld = nullptr;
+}
+
+void PhysicsWorld::RestorePairs(PhysicsProxy& p) {
+    class PairAdder : public OverlapCollector {
+    public:
+        PairAdder(btOverlappingPairCache& cache, btBroadphaseProxy* self)
+            : _cache(cache), _self(self) {}
+        void Process(const btDbvtNode* leaf) override {
+            auto* other = static_cast<btBroadphaseProxy*>(leaf->data);
+            if (other != _self) _cache.addOverlappingPair(_self, other);  // filtered there
+        }
+        void Visit(PhysicsProxy&) override {}
+
+    private:
+        btOverlappingPairCache& _cache;
+        btBroadphaseProxy* _self;
+    };
+    btBroadphaseProxy* handle = p._object->getBroadphaseHandle();
+    PairAdder adder(*_dynamics->getPairCache(), handle);
+    QueryAabb(ToGlm(handle->m_aabbMin), ToGlm(handle->m_aabbMax), adder);
+}
+
+void PhysicsWorld::Unpark(PhysicsProxy& p) {
+    auto it = std::find(_parked.begin(), _parked.end(), &p);
+    if (it != _parked.end()) {
+        *it = _parked.back();
+        _parked.pop_back();
     }
 }
 
 void PhysicsWorld::Add(PhysicsProxy& p, const PhysicsPose& pose) {
     if (p._world == this) return;
-    if (p._world) p._world->Remove(p);
+    if (p._bulletWorld && p._bulletWorld != this) p._bulletWorld->Release(p);
     if (p._id == 0) p._id = ++_nextId;
     p._pose = pose;
+    bool parked = p._bulletWorld == this;
+    if (parked) {
+        Unpark(p);
+        // A parked object keeps its broadphase group and its kind of Bullet object; a change of
+        // either needs a fresh registration.
+        if (p._builtKind != p.kind || p._registeredStatic != p.pairsAsStatic()) {
+            RemoveFromBullet(p);
+            parked = false;
+        }
+    }
     Build(p);
     const btTransform t = ShapeTransform(p);
     p._object->setWorldTransform(t);
@@ -405,15 +439,23 @@ void PhysicsWorld::Add(PhysicsProxy& p, const PhysicsPose& pose) {
     _proxies.push_back(&p);
     if (p.kind == PhysicsProxy::Kind::Body) _bodies.push_back(&p);
     p._placed = true;
+    p._swept = false;
     p._stepPosition = ToGlm(t.getOrigin());
     p._stepRotation = pose.rotation;
     Wake(p);
-    AddToBullet(p);
+    if (parked) {
+        ApplyBodySettings(p);
+        _dynamics->updateSingleAabb(p._object.get());
+        // The broadphase looks for new pairs only when a box grows out of its fattened volume:
+        // one that comes back where it was parked must be paired by hand.
+        RestorePairs(p);
+    } else {
+        AddToBullet(p);
+    }
 }
 
 void PhysicsWorld::Remove(PhysicsProxy& p) {
     if (p._world != this) return;
-    RemoveFromBullet(p);
     Forget(p);
     PhysicsProxy* last = _proxies.back();
     _proxies[p._index] = last;
@@ -428,7 +470,25 @@ void PhysicsWorld::Remove(PhysicsProxy& p) {
         _bodies.erase(std::find(_bodies.begin(), _bodies.end(), &p));
     }
     p._world = nullptr;
+    p._swept = false;
     ++p._generation;
+    if (p.kind == PhysicsProxy::Kind::Body) {
+        // A parked body would still be simulated.
+        RemoveFromBullet(p);
+        return;
+    }
+    // Parked: no pairs, never woken, filtered out of pairs and queries until it comes back.
+    _dynamics->getPairCache()->removeOverlappingPairsContainingProxy(
+        p._object->getBroadphaseHandle(), _dispatcher.get());
+    p._object->forceActivationState(ISLAND_SLEEPING);
+    _parked.push_back(&p);
+}
+
+void PhysicsWorld::Release(PhysicsProxy& p) {
+    if (p._world == this) Remove(p);
+    if (p._bulletWorld != this) return;
+    Unpark(p);
+    RemoveFromBullet(p);
 }
 
 void PhysicsWorld::Forget(const PhysicsProxy& p) {
@@ -454,8 +514,44 @@ void PhysicsWorld::ApplyTransform(PhysicsProxy& p) {
     if (!(p.kind == PhysicsProxy::Kind::Body && p.isKinematic)) {
         p._object->setInterpolationWorldTransform(t);
     }
-    _dynamics->updateSingleAabb(p._object.get());
+    p._swept = SweepsThisStep(p);
+    if (p._swept) {
+        // The broadphase box spans the whole way from the last step's pose, so the pairs Bullet
+        // finds for it are exactly the candidates of the sweep.
+        btVector3 lo, hi, lo1, hi1;
+        p._shape->getAabb(btTransform(ToBt(p._stepRotation), ToBt(p._stepPosition)), lo, hi);
+        p._shape->getAabb(t, lo1, hi1);
+        lo.setMin(lo1);
+        hi.setMax(hi1);
+        const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold,
+                                  gContactBreakingThreshold);
+        _broadphase->setAabb(p._object->getBroadphaseHandle(), lo - threshold, hi + threshold,
+                             _dispatcher.get());
+    } else {
+        _dynamics->updateSingleAabb(p._object.get());
+    }
     Wake(p);
+}
+
+bool PhysicsWorld::SweepsThisStep(const PhysicsProxy& p) const {
+    if (p._placed || p.pairsAsStatic() || p.isDynamicBody()) return false;
+    const glm::vec3 travel = p.shape.WorldCenter(p._pose) - p._stepPosition;
+    // Within its own half-size the discrete test at the new pose cannot miss anything.
+    return glm::length(travel) > p.shape.MinHalfExtent(p._pose.scale);
+}
+
+bool PhysicsWorld::TimeOfImpact(const PhysicsProxy& mover, const PhysicsProxy& other,
+                                float& fraction) const {
+    btVoronoiSimplexSolver simplex;
+    btGjkEpaPenetrationDepthSolver epa;
+    btContinuousConvexCollision cast(mover._shape.get(), other._shape.get(), &simplex, &epa);
+    btConvexCast::CastResult result;
+    const btTransform from(ToBt(mover._stepRotation), ToBt(mover._stepPosition));
+    const btTransform& to = mover._object->getWorldTransform();
+    const btTransform& at = other._object->getWorldTransform();
+    if (!cast.calcTimeOfImpact(from, to, at, at, result) || result.m_fraction > 1) return false;
+    fraction = static_cast<float>(result.m_fraction);
+    return true;
 }
 
 void PhysicsWorld::SetPose(PhysicsProxy& p, const PhysicsPose& pose) {
@@ -559,21 +655,12 @@ bool PhysicsWorld::ReadBodyPose(PhysicsProxy& p, PhysicsPose& out) const {
     return true;
 }
 
-void PhysicsWorld::Sweep(PhysicsProxy& p) {
-    if (p._placed || p.pairsAsStatic() || p.isDynamicBody()) return;
-    const btTransform to = ShapeTransform(p);
-    const glm::vec3 travel = ToGlm(to.getOrigin()) - p._stepPosition;
-    // Within its own half-size the discrete test at the new pose cannot miss anything.
-    if (glm::length(travel) <= p.shape.MinHalfExtent(p._pose.scale)) return;
-    const btTransform from(ToBt(p._stepRotation), ToBt(p._stepPosition));
-    SweepCallback callback(*this, p);
-    _dynamics->convexSweepTest(p._shape.get(), from, to, callback, 0);
-}
-
 void PhysicsWorld::Step(float dt) {
-    _sweepHits.clear();
-    for (PhysicsProxy* p : _awake) Sweep(*p);
     _dynamics->stepSimulation(dt, 0, dt);
+    if (++_stepsSinceJoin >= kStepsToSettle && _joinsSinceRebuild >= kRebuildAfterJoins) {
+        OptimizeBroadphase();
+    }
+    CollectSweepHits();
     CollectPairs();
     DiffPairs();
     for (PhysicsProxy* p : _awake) {
@@ -581,12 +668,35 @@ void PhysicsWorld::Step(float dt) {
         p->_stepPosition = ToGlm(t.getOrigin());
         p->_stepRotation = ToGlm(t.getRotation());
         p->_placed = false;
+        p->_swept = false;
         p->_awake = false;
         if (p->kind != PhysicsProxy::Kind::Body) {
             p->_object->forceActivationState(ISLAND_SLEEPING);
         }
     }
     _awake.clear();
+}
+
+void PhysicsWorld::CollectSweepHits() {
+    _sweepHits.clear();
+    auto byKey = [](const PairRecord& r, uint64_t key) { return r.key < key; };
+    const btBroadphasePairArray& pairs = _dynamics->getPairCache()->getOverlappingPairArray();
+    for (int i = 0; i < pairs.size(); ++i) {
+        PhysicsProxy* a = ProxyOf(pairs[i].m_pProxy0);
+        PhysicsProxy* b = ProxyOf(pairs[i].m_pProxy1);
+        if (!a || !b || !(a->_swept || b->_swept)) continue;
+        if (Classify(*a, *b) != PairKind::Trigger) continue;
+        // Pairs that touched at the last step go on or end by the discrete test alone.
+        const uint64_t key = Key(*a, *b);
+        auto it = std::lower_bound(_previous.begin(), _previous.end(), key, byKey);
+        if (it != _previous.end() && it->key == key) continue;
+        PhysicsProxy* mover = a->_swept ? a : b;
+        PhysicsProxy* other = mover == a ? b : a;
+        float fraction = 1;
+        if (TimeOfImpact(*mover, *other, fraction)) {
+            _sweepHits.push_back({mover, other, fraction});
+        }
+    }
 }
 
 void PhysicsWorld::CollectPairs() {
@@ -622,12 +732,8 @@ void PhysicsWorld::CollectPairs() {
         order(a, b, r);
         _current.push_back(r);
     }
-    auto byKey = [](const PairRecord& r, uint64_t key) { return r.key < key; };
     for (const SweepHit& h : _sweepHits) {
         const uint64_t key = Key(*h.mover, *h.other);
-        // A pair that already touched at the last step keeps or ends by its discrete state.
-        auto it = std::lower_bound(_previous.begin(), _previous.end(), key, byKey);
-        if (it != _previous.end() && it->key == key) continue;
         PairRecord r;
         r.key = key;
         r.kind = PairKind::Trigger;
@@ -706,6 +812,11 @@ void PhysicsWorld::DiffPairs() {
     std::swap(_previous, _current);
 }
 
+void PhysicsWorld::OptimizeBroadphase() {
+    static_cast<btDbvtBroadphase*>(_broadphase.get())->optimize();
+    _joinsSinceRebuild = 0;
+}
+
 void PhysicsWorld::QueryAabb(const glm::vec3& lo, const glm::vec3& hi, OverlapCollector& c) {
     auto* bp = static_cast<btDbvtBroadphase*>(_broadphase.get());
     const btDbvtVolume volume = btDbvtVolume::FromMM(ToBt(lo), ToBt(hi));
@@ -721,7 +832,7 @@ int PhysicsWorld::OverlapSphere(const glm::vec3& center, float radius, uint32_t 
         SphereCollector(const glm::vec3& c, float r, uint32_t mask, PhysicsProxy** out, int cap)
             : _c(c), _r(r), _mask(mask), _out(out), _cap(cap) {}
         void Visit(PhysicsProxy& p) override {
-            if (count >= _cap || (_mask & (1u << (p.layer & 31))) == 0) return;
+            if (count >= _cap || !p.inWorld() || (_mask & (1u << (p.layer & 31))) == 0) return;
             if (p.shape.Distance(p.pose(), _c) <= _r) _out[count++] = &p;
         }
         int count = 0;

@@ -8,7 +8,8 @@
 // collision begin), vanished pairs raise exit. A pair whose collider leaves the world is
 // forgotten on the spot, without exit, so coming back while still overlapping is a fresh enter.
 // Proxies moved farther in a step than their own half-size are also swept from their pose at
-// the previous step, so a fast trigger cannot jump across a thin collider.
+// the previous step, so a fast trigger cannot jump across a thin collider: their broadphase box
+// spans the whole path, and each pair found that way is tested for its time of impact.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -62,9 +63,11 @@ public:
     glm::vec3 gravity() const { return _gravity; }
 
     // Membership. Add places the proxy anew at `pose`: it sweeps only from there. Remove forgets
-    // every pair of the proxy without an exit and bumps its generation.
+    // every pair of the proxy without an exit and bumps its generation; the Bullet object stays
+    // parked for a later Add. Release also frees Bullet's side (the proxy is being destroyed).
     void Add(PhysicsProxy& proxy, const PhysicsPose& pose);
     void Remove(PhysicsProxy& proxy);
+    void Release(PhysicsProxy& proxy);
     int proxyCount() const { return static_cast<int>(_proxies.size()); }
 
     // The node moved or was scaled.
@@ -110,6 +113,10 @@ public:
     CharacterMove MoveCharacter(PhysicsProxy& proxy, const glm::vec3& motion, float skin,
                                 float slopeLimitDegrees);
 
+    // Rebuilds the broadphase trees from scratch; done by Step on its own once a burst of
+    // colliders has joined and settled.
+    void OptimizeBroadphase();
+
     // Whether the two may form a pair at all (layers, static pair, something to report).
     bool PairAllowed(const PhysicsProxy& a, const PhysicsProxy& b) const;
 
@@ -130,7 +137,6 @@ private:
         float fraction;
     };
     class Filter;
-    class SweepCallback;
     class CharacterSweep;
     class OverlapCollector;
     class RayCallback;
@@ -145,11 +151,15 @@ private:
     void BuildShape(PhysicsProxy& proxy);
     void AddToBullet(PhysicsProxy& proxy);
     void RemoveFromBullet(PhysicsProxy& proxy);
+    void Unpark(PhysicsProxy& proxy);
+    void RestorePairs(PhysicsProxy& proxy);
     void ApplyTransform(PhysicsProxy& proxy);
     void ApplyBodySettings(PhysicsProxy& proxy);
     void Wake(PhysicsProxy& proxy);
     void Forget(const PhysicsProxy& proxy);
-    void Sweep(PhysicsProxy& proxy);
+    bool SweepsThisStep(const PhysicsProxy& proxy) const;
+    bool TimeOfImpact(const PhysicsProxy& mover, const PhysicsProxy& other, float& fraction) const;
+    void CollectSweepHits();
     void CollectPairs();
     void DiffPairs();
     void QueryAabb(const glm::vec3& lo, const glm::vec3& hi, OverlapCollector& collector);
@@ -165,8 +175,11 @@ private:
     glm::vec3 _gravity{0, -9.81f, 0};
     uint32_t _nextId = 0;
     uint64_t _nextSequence = 0;
+    int _joinsSinceRebuild = 0;
+    int _stepsSinceJoin = 0;
 
     std::vector<PhysicsProxy*> _proxies;
+    std::vector<PhysicsProxy*> _parked;
     std::vector<PhysicsProxy*> _awake;
     std::vector<PhysicsProxy*> _bodies;
     std::vector<PairRecord> _previous;  // sorted by key
