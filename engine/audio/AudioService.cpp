@@ -7,6 +7,7 @@
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Statics.h"
 #include "engine/core/Time.h"
 
 namespace engine {
@@ -23,6 +24,10 @@ std::unique_ptr<AudioBackend> MakeBackend() {
     return std::make_unique<RecordingAudioBackend>();
 }
 }  // namespace
+
+SPARK_STATIC_RESET(AudioService_Reset) {
+    Factory() = nullptr;
+}
 
 AudioService::AudioService() : AudioService(MakeBackend()) {}
 
