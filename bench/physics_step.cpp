@@ -24,6 +24,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CharacterController.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/SphereCollider.h"
@@ -203,6 +204,51 @@ void BM_PhysicsFrame(benchmark::State& state) {
         static_cast<double>(g_bulletAllocations.load() - btBefore) / steps;
 }
 BENCHMARK(BM_PhysicsFrame)->Unit(benchmark::kMicrosecond)->Iterations(3000)->Repetitions(3);
+
+// Queries at the squad's position: the electric ball's strike (an overlap sphere of radius 2
+// into a buffer of 4, doors only) and a ray down the track. Each includes the pose scan that
+// every query makes first.
+void RunQuery(benchmark::State& state, bool overlap) {
+    Log::SetPrintLevel(LogLevel::Error);
+    RegisterCoreTypes();
+    RegisterPhysicsTypes();
+    World w;
+    w.CreateEmptyScene("Bench");
+    Track track(w);
+    PhysicsSystem& physics = PhysicsSystem::Get();
+    for (int i = 0; i < 120; ++i) {
+        track.Move();
+        physics.OnFixedStep(kDt);
+    }
+    Collider* hits[4] = {};
+    const int mask = 1 << kCollectable;
+    long long found = 0;
+    long long queries = 0;
+    const long long newBefore = benchalloc::Count();
+    const long long btBefore = g_bulletAllocations.load();
+    for (auto _ : state) {
+        const glm::vec3 at = track.squad->transform()->position() + glm::vec3(0, 1, 0);
+        if (overlap) {
+            found += Physics::OverlapSphereNonAlloc(at, 2.0f, hits, 4, mask);
+        } else {
+            found += Physics::Raycast(at, {0, 0, 1}, 50.0f, mask) ? 1 : 0;
+        }
+        ++queries;
+    }
+    state.counters["found_per_query"] = static_cast<double>(found) / queries;
+    state.counters["new_per_query"] =
+        static_cast<double>(benchalloc::Count() - newBefore) / queries;
+    state.counters["bullet_allocs_per_query"] =
+        static_cast<double>(g_bulletAllocations.load() - btBefore) / queries;
+}
+void BM_OverlapSphere(benchmark::State& state) {
+    RunQuery(state, true);
+}
+void BM_Raycast(benchmark::State& state) {
+    RunQuery(state, false);
+}
+BENCHMARK(BM_OverlapSphere)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Raycast)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -82,7 +82,9 @@ void Collider::Join() {
         _proxy.isKinematic = rb->isKinematic();
         _proxy.useGravity = rb->useGravity();
     }
-    _syncedVersion = transform()->worldVersion();
+    _node = transform();
+    _object = gameObject();
+    _syncedVersion = _node->worldVersion();
     PhysicsSystem::Get().Add(*this, CurrentPose());
 }
 
@@ -102,12 +104,11 @@ void Collider::Rejoin() {
 }
 
 void Collider::SyncPose() {
-    const Transform* t = transform();
-    if (t->worldVersion() != _syncedVersion) {
-        _syncedVersion = t->worldVersion();
+    if (_node->worldVersion() != _syncedVersion) {
+        _syncedVersion = _node->worldVersion();
         _proxy.world()->SetPose(_proxy, CurrentPose());
     }
-    const int layer = gameObject()->layer();
+    const int layer = _object->layer();
     if (layer != _proxy.layer) {
         _proxy.world()->SetFilter(_proxy, layer, _proxy.isTrigger, _proxy.isStatic);
     }

@@ -76,6 +76,8 @@ private:
     bool _isTrigger = false;
     bool _isStatic = false;
     PhysicsProxy _proxy;
+    Transform* _node = nullptr;  // cached at join: the pose scan runs before every query
+    GameObject* _object = nullptr;
     uint32_t _syncedVersion = 0;
     int _systemIndex = -1;  // in PhysicsSystem's collider list
 };

@@ -30,6 +30,8 @@ PhysicsSystem* PhysicsSystem::Find() {
 }
 
 void PhysicsSystem::Add(Collider& c, const PhysicsPose& pose) {
+    // The project settings may have been loaded after this world began.
+    SyncLayerMatrix();
     _world.Add(c._proxy, pose);
     c._systemIndex = static_cast<int>(_colliders.size());
     _colliders.push_back(&c);
@@ -52,7 +54,6 @@ void PhysicsSystem::SyncLayerMatrix() {
 }
 
 void PhysicsSystem::SyncPoses() {
-    SyncLayerMatrix();  // the project settings may have been loaded after this world began
     for (Collider* c : _colliders) c->SyncPose();
 }
 
@@ -62,6 +63,7 @@ PhysicsProxy** PhysicsSystem::QueryBuffer(int capacity) {
 }
 
 void PhysicsSystem::OnFixedStep(float step) {
+    SyncLayerMatrix();
     SyncPoses();
     _world.Step(step);
     SyncBodies();
