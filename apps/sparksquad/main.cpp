@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/app/EngineTypes.h"
@@ -15,6 +16,9 @@
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/PublisherSdk.h"
 #include "game/GameTypes.h"
+#include "game/flow/Autoplay.h"
+#include "game/flow/DebugOptionRunner.h"
+#include "game/flow/RunReport.h"
 
 namespace {
 
@@ -25,6 +29,9 @@ struct Options {
     double fixedStep = 1.0 / 60.0;
     std::string dataDir;
     std::optional<unsigned> seed;
+    std::string report;
+    std::vector<std::string> debugOptions;
+    bool autoplay = false;
 };
 
 int RunHeadless(engine::World& world, const Options& o) {
@@ -52,6 +59,12 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(0.0001, 1.0 / 3.0));
     app.add_option("--data-dir", o.dataDir, "Folder for saves (default $XDG_DATA_HOME/sparksquad)");
     app.add_option("--seed", o.seed, "Seed of the random source, for repeatable runs");
+    app.add_option("--report", o.report, "Write a JSON report (state changes, SDK notices, money) at exit");
+    app.add_option("--debug-option", o.debugOptions,
+                   "Call a debug option by name once the game scene is up: NAME or NAME=VALUE (repeatable)")
+        ->take_all()
+        ->allow_extra_args(false);
+    app.add_flag("--autoplay", o.autoplay, "Let the bot play: start from the menu, continue after a win");
     app.set_version_flag("--version", std::string("sparksquad 0.1.0"));
     try {
         app.parse(argc, argv);
@@ -74,11 +87,25 @@ int main(int argc, char** argv) {
     try {
         engine::World world;
         engine::AssetDatabase::Get().LoadProjectSettings();
+        game::RunReport* report = o.report.empty() ? nullptr : &game::RunReport::Begin();
+        if (!o.debugOptions.empty()) {
+            auto& runner = world.GetSystem<game::DebugOptionRunner>();
+            for (const auto& d : o.debugOptions) runner.Add(game::DebugOptionRunner::Parse(d));
+        }
+        if (o.autoplay) game::Autoplay::Install();
         world.LoadSceneNow(0);
         if (!o.headless) {
             engine::Log::Info("no window backend in this build yet: running headless");
         }
-        return RunHeadless(world, o);
+        const int rc = RunHeadless(world, o);
+        if (report) {
+            std::string error;
+            if (!report->Write(o.report, &error)) {
+                engine::Log::Error("{}", error);
+                return 1;
+            }
+        }
+        return rc;
     } catch (const engine::DataError& e) {
         engine::Log::Error("{}", e.what());
         return 1;

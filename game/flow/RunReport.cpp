@@ -1,0 +1,55 @@
+#include "game/flow/RunReport.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Time.h"
+#include "engine/platform/PublisherSdk.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/PlayerStats.h"
+
+namespace game {
+
+RunReport& RunReport::Begin() {
+    RunReport& report = engine::World::Current().GetSystem<RunReport>();
+    report._noticesSeen = engine::PublisherSdk::Notices().size();
+    GameManager::SetStateChangeObserver([r = &report](GameState from, GameState to) {
+        r->_stateChanges.push_back({engine::Time::unscaledTime(), from, to});
+    });
+    return report;
+}
+
+void RunReport::CollectNotices() {
+    const auto& notices = engine::PublisherSdk::Notices();
+    for (; _noticesSeen < notices.size(); ++_noticesSeen) {
+        const auto& n = notices[_noticesSeen];
+        using Kind = engine::PublisherSdk::Notice::Kind;
+        if (n.kind != Kind::LevelStarted && n.kind != Kind::LevelCompleted) continue;
+        _sdk.push_back({engine::Time::unscaledTime(), n.kind == Kind::LevelStarted ? "levelStarted" : "levelCompleted",
+                        n.level});
+    }
+}
+
+std::string RunReport::ToJson() const {
+    nlohmann::json j;
+    j["stateChanges"] = nlohmann::json::array();
+    for (const auto& c : _stateChanges) {
+        j["stateChanges"].push_back({{"t", c.t}, {"from", GameStateName(c.from)}, {"to", GameStateName(c.to)}});
+    }
+    j["sdk"] = nlohmann::json::array();
+    for (const auto& n : _sdk) j["sdk"].push_back({{"t", n.t}, {"kind", n.kind}, {"level", n.level}});
+    j["money"] = PlayerStats::Money();
+    return j.dump(2);
+}
+
+bool RunReport::Write(const std::string& path, std::string* error) const {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (out) out << ToJson() << '\n';
+    if (!out) {
+        if (error) *error = "cannot write the report file " + path;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace game
