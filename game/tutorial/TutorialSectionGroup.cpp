@@ -1,0 +1,85 @@
+#include "game/tutorial/TutorialSectionGroup.h"
+
+#include "engine/core/World.h"
+#include "engine/platform/PlayerPrefs.h"
+
+namespace game {
+
+bool TutorialSectionGroup::TutorialIsCompleted() const {
+    return engine::PlayerPrefs::GetInt(GroupName, 0) >= static_cast<int>(TutorialSections.size());
+}
+
+TutorialSectionGroup* TutorialSectionGroup::New() {
+    return static_cast<TutorialSectionGroup*>(engine::World::Current().CreateAsset(StaticType()));
+}
+
+TutorialSectionGroup* TutorialSectionGroup::New(std::vector<engine::Handle<TutorialSection>> sectionGroup) {
+    TutorialSectionGroup* group = New();
+    group->TutorialSections = std::move(sectionGroup);
+    return group;
+}
+
+TutorialSectionGroup* TutorialSectionGroup::New(TutorialSection* section) {
+    TutorialSectionGroup* group = New();
+    group->Add(section);
+    return group;
+}
+
+void TutorialSectionGroup::Add(TutorialSection* newSection) { TutorialSections.emplace_back(newSection); }
+
+TutorialSectionGroup* TutorialSectionGroup::Clone() const {
+    engine::World& world = engine::World::Current();
+    auto* copy = static_cast<TutorialSectionGroup*>(world.CloneAsset(this));
+    // The plain copy still shares our sections; each run needs section state of its own.
+    for (size_t i = 0; i < TutorialSections.size(); ++i) {
+        const TutorialSection* source = TutorialSections[i].get();
+        copy->TutorialSections[i] =
+            source ? engine::Handle<TutorialSection>(static_cast<TutorialSection*>(world.CloneAsset(source)))
+                   : engine::Handle<TutorialSection>();
+    }
+    return copy;
+}
+
+void TutorialSectionGroup::StartTutorial() {
+    if (LoadLastSave) _currentSectionIndex = engine::PlayerPrefs::GetInt(GroupName, 0);
+    BeginCurrentSection();
+}
+
+void TutorialSectionGroup::BeginCurrentSection() {
+    // An index outside the list (an empty group, or a finished one started anyway) leaves the
+    // group without a section: it ends quietly on its next tick.
+    const bool inRange =
+        _currentSectionIndex >= 0 && _currentSectionIndex < static_cast<int32_t>(TutorialSections.size());
+    _currentTutorialSection = inRange ? TutorialSections[static_cast<size_t>(_currentSectionIndex)]
+                                      : engine::Handle<TutorialSection>();
+    if (_currentTutorialSection) _currentTutorialSection->OnTutorialStart();
+}
+
+bool TutorialSectionGroup::Tick() {
+    TutorialSection* section = _currentTutorialSection.get();
+    if (!section) return false;
+    section->Tick();
+    if (!section->EndCheck()) return true;
+    section->OnTutorialEnded();
+    ++_currentSectionIndex;
+    // Saved after every section, whether or not this run resumed from the save.
+    engine::PlayerPrefs::SetInt(GroupName, _currentSectionIndex);
+    if (_currentSectionIndex < static_cast<int32_t>(TutorialSections.size())) {
+        // The next section's first tick comes with the group's next tick.
+        BeginCurrentSection();
+        return true;
+    }
+    _currentTutorialSection.Reset();
+    OnGroupCompleted.Invoke();
+    return false;
+}
+
+void TutorialSectionGroup::Destroy() {
+    engine::World& world = engine::World::Current();
+    for (const auto& section : TutorialSections) {
+        if (section) world.Destroy(section.get());
+    }
+    world.Destroy(this);
+}
+
+}  // namespace game

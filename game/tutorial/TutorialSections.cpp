@@ -1,0 +1,125 @@
+#include "game/tutorial/TutorialSections.h"
+
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/tween/Easing.h"
+#include "game/common/CameraManager.h"
+#include "game/tutorial/TutorialManager.h"
+
+namespace game {
+
+namespace {
+
+TutorialUIController& Overlay() {
+    engine::Handle<TutorialManager> manager(TutorialManager::Instance());
+    engine::Handle<TutorialUIController> ui(manager->UI());
+    return *ui;
+}
+
+// The squad's root is the one object tagged "Player".
+glm::vec3 PlayerPosition() {
+    engine::Handle<engine::GameObject> player(engine::World::Current().FindWithTag("Player"));
+    return player->transform()->position();
+}
+
+// Adds this frame's real time; true once the total reaches the delay.
+bool AdvanceDelay(float& currentTime, float delay) {
+    currentTime += engine::Time::unscaledDeltaTime();
+    return currentTime >= delay;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- ButtonClickActionTutorial
+
+void ButtonClickActionTutorial::OnTutorialStart() {
+    _tutorialUIController = &Overlay();
+    engine::GameObject* go = engine::World::Current().Find(buttonName);
+    targetButton = go ? go->GetComponent<engine::Button>() : nullptr;
+    if (!targetButton) {
+        // Nothing to point at: the section ends on its first tick without showing anything.
+        _onClickButton = true;
+        return;
+    }
+    _onClickButton = false;
+    SetupVisual();
+    targetButton->onClick.AddListener(this, &ButtonClickActionTutorial::OnClickButton);
+    if (pauseGame) engine::Time::SetTimeScale(0);
+}
+
+void ButtonClickActionTutorial::SetupVisual() {
+    TutorialUIController& ui = *_tutorialUIController;
+    ui.SetHandActive(true).SetHandPosition(targetButton->transform()->position());
+    if (!glowButton) {
+        ui.SetHandText(tutorialText);
+        return;
+    }
+    ui.SetInfoActive(true)
+        .InfoGlowUI(targetButton->GetComponent<engine::RectTransform>())
+        .SetInfoText(tutorialText, textAlignment);
+}
+
+void ButtonClickActionTutorial::Tick() {
+    const float e = engine::Easing::OutQuad(_animationTime, MaxAnimTime);
+    _tutorialUIController->HandAnimateClick(glm::vec3(1.2f), e);
+    _animationTime += engine::Time::unscaledDeltaTime();
+    if (_animationTime >= MaxAnimTime) _animationTime = 0;
+}
+
+void ButtonClickActionTutorial::OnClickButton() {
+    if (targetButton) targetButton->onClick.RemoveListener(this, &ButtonClickActionTutorial::OnClickButton);
+    _onClickButton = true;
+}
+
+void ButtonClickActionTutorial::OnTutorialEnded() {
+    if (pauseGame) engine::Time::SetTimeScale(1);
+    _tutorialUIController->SetHandActive(false).SetInfoActive(false);
+}
+
+// ---------------------------------------------------------------- DelayBetweenTutorial
+
+DelayBetweenTutorial* DelayBetweenTutorial::New(float delay) {
+    auto* section = new DelayBetweenTutorial(delay);
+    engine::World::Current().AdoptAsset(section);
+    return section;
+}
+
+void DelayBetweenTutorial::Tick() {
+    if (AdvanceDelay(_currentTime, delay)) _timeIsOver = true;
+}
+
+// ---------------------------------------------------------------- TestTutorial
+
+void TestTutorial::OnTutorialStart() {
+    TutorialUIController& ui = Overlay();
+    ui.SetInfoActive(true).SetInfoText(text, engine::Text::Alignment::Bottom);
+    engine::Handle<engine::Camera> camera(CameraManager::MainCamera());
+    const glm::vec3 screen = camera->WorldToScreenPoint(PlayerPosition() + glm::vec3(0, 2, 0));
+    // The depth of the screen point means nothing on the overlay; the mask keeps its plane.
+    const float z = ui.infoMaskTransform->transform()->position().z;
+    ui.SetInfoMaskPosition({screen.x, screen.y, z}).SetInfoMaskSize({500, 500});
+    engine::Time::SetTimeScale(0);
+}
+
+void TestTutorial::Tick() {
+    if (AdvanceDelay(_currentTime, delay)) _timeIsOver = true;
+}
+
+void TestTutorial::OnTutorialEnded() {
+    engine::Time::SetTimeScale(1);
+    Overlay().SetInfoActive(false);
+}
+
+// ---------------------------------------------------------------- ActionBetweenTutorial
+
+ActionBetweenTutorial* ActionBetweenTutorial::New(std::function<void()> action) {
+    auto* section = new ActionBetweenTutorial(std::move(action));
+    engine::World::Current().AdoptAsset(section);
+    return section;
+}
+
+void ActionBetweenTutorial::OnTutorialStart() {
+    if (_action) _action();
+}
+
+}  // namespace game

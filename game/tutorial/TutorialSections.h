@@ -1,0 +1,117 @@
+#pragma once
+// The four kinds of tutorial step. All timing is on unscaled time, so a step keeps running
+// while the game is paused (some of them pause it on purpose).
+//   ButtonClickActionTutorial  points the hand at a button found by name and ends when it is tapped
+//   DelayBetweenTutorial       waits
+//   TestTutorial               shows a caption over the player for a moment
+//   ActionBetweenTutorial      runs a piece of code and ends
+#include <functional>
+#include <string>
+
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "game/tutorial/TutorialSection.h"
+#include "game/tutorial/TutorialUIController.h"
+
+namespace game {
+
+class ButtonClickActionTutorial : public TutorialSection {
+    SPARK_OBJECT(ButtonClickActionTutorial, TutorialSection)
+    static void Reflect(engine::TypeBuilder<ButtonClickActionTutorial>& t) {
+        t.Field("buttonName", &ButtonClickActionTutorial::buttonName);
+        t.Field("tutorialText", &ButtonClickActionTutorial::tutorialText);
+        t.Field("textAlignment", &ButtonClickActionTutorial::textAlignment);
+        t.Field("pauseGame", &ButtonClickActionTutorial::pauseGame);
+        t.Field("glowButton", &ButtonClickActionTutorial::glowButton);
+    }
+
+    // Length of one hand pulse, in seconds.
+    static constexpr float MaxAnimTime = 1.0f;
+
+    // Looked up by buttonName when the section starts.
+    engine::Handle<engine::Button> targetButton;
+    // Name of the active scene object that carries the button.
+    std::string buttonName;
+    std::string tutorialText;
+    engine::Text::Alignment textAlignment = engine::Text::Alignment::Bottom;
+    // Game time stands still while the section runs.
+    bool pauseGame = false;
+    // Highlight the button with the info panel and put the hint there instead of under the hand.
+    bool glowButton = false;
+
+    bool EndCheck() override { return _onClickButton; }
+    void OnTutorialStart() override;
+    void OnTutorialEnded() override;
+    void Tick() override;
+
+protected:
+    void SetupVisual();
+    // The button's click: the button keeps doing what it does, the tutorial only listens.
+    void OnClickButton();
+
+private:
+    bool _onClickButton = false;
+    engine::Handle<TutorialUIController> _tutorialUIController;
+    float _animationTime = 0;
+};
+
+class DelayBetweenTutorial : public TutorialSection {
+    SPARK_OBJECT(DelayBetweenTutorial, TutorialSection)
+    static void Reflect(engine::TypeBuilder<DelayBetweenTutorial>& t) {
+        t.Field("delay", &DelayBetweenTutorial::delay);
+    }
+
+    DelayBetweenTutorial() = default;
+    explicit DelayBetweenTutorial(float delay) : delay(delay) {}
+    // A world-owned section for groups built in code.
+    static DelayBetweenTutorial* New(float delay);
+
+    // Seconds of real time.
+    float delay = 1;
+
+    bool EndCheck() override { return _timeIsOver; }
+    void Tick() override;
+
+private:
+    bool _timeIsOver = false;
+    float _currentTime = 0;
+};
+
+class TestTutorial : public TutorialSection {
+    SPARK_OBJECT(TestTutorial, TutorialSection)
+    static void Reflect(engine::TypeBuilder<TestTutorial>& t) {
+        t.Field("delay", &TestTutorial::delay);
+        t.Field("text", &TestTutorial::text);
+    }
+
+    // Seconds of real time.
+    float delay = 1;
+    std::string text = "THIS IS PLAYER";
+
+    bool EndCheck() override { return _timeIsOver; }
+    void OnTutorialStart() override;
+    void OnTutorialEnded() override;
+    void Tick() override;
+
+private:
+    bool _timeIsOver = false;
+    float _currentTime = 0;
+};
+
+// Made in code only (an action cannot be authored, nor copied by Clone).
+class ActionBetweenTutorial : public TutorialSection {
+    SPARK_OBJECT(ActionBetweenTutorial, TutorialSection)
+
+    explicit ActionBetweenTutorial(std::function<void()> action) : _action(std::move(action)) {}
+    // A world-owned section for groups built in code.
+    static ActionBetweenTutorial* New(std::function<void()> action);
+
+    bool EndCheck() override { return true; }
+    void OnTutorialStart() override;
+    void Tick() override {}
+
+private:
+    std::function<void()> _action;
+};
+
+}  // namespace game

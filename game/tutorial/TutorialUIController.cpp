@@ -1,0 +1,97 @@
+#include "game/tutorial/TutorialUIController.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/ui/Button.h"
+
+namespace game {
+
+void TutorialUIController::Awake() {
+    _infoMaskImage = infoMaskTransform->GetComponent<engine::Image>();
+    _infoMaskDefaultSprite = _infoMaskImage->sprite;
+    SetHandActive(false);
+    SetInfoActive(false);
+}
+
+TutorialUIController& TutorialUIController::SetHandActive(bool isActive) {
+    handPanel->SetActive(isActive);
+    if (!isActive) {
+        handImageTransform->transform()->SetLocalScale(glm::vec3(1));
+        handText->SetText("");
+    }
+    return *this;
+}
+
+TutorialUIController& TutorialUIController::SetHandPosition(const glm::vec3& newPosition) {
+    handImageTransform->transform()->SetPosition(newPosition);
+    return *this;
+}
+
+TutorialUIController& TutorialUIController::SetHandText(const std::string& text) {
+    handText->SetText(text);
+    return *this;
+}
+
+void TutorialUIController::HandAnimateMoveTwoPoints(const glm::vec3& startPoint, const glm::vec3& endPoint,
+                                                    float animationTime) {
+    const float t = std::clamp(animationTime, 0.f, 1.f);
+    handImageTransform->transform()->SetPosition(startPoint + (endPoint - startPoint) * t);
+}
+
+void TutorialUIController::HandAnimateClick(const glm::vec3& maxScale, float animationTime) {
+    const float r = animationTime - std::floor(animationTime);
+    const float f = 0.5f - std::abs(r - 0.5f);
+    handImageTransform->transform()->SetLocalScale(glm::vec3(1) + f * (maxScale - glm::vec3(1)));
+}
+
+TutorialUIController& TutorialUIController::SetInfoActive(bool isActive) {
+    infoPanel->SetActive(isActive);
+    if (!isActive) {
+        infoText->SetText("");
+        _infoMaskImage->sprite = _infoMaskDefaultSprite;
+        infoMaskTransform->SetAnchorMin({0.5f, 0.5f});
+        infoMaskTransform->SetAnchorMax({0.5f, 0.5f});
+        infoMaskTransform->SetPivot({0.5f, 0.5f});
+    }
+    return *this;
+}
+
+TutorialUIController& TutorialUIController::SetInfoMaskPosition(const glm::vec3& newPosition) {
+    infoMaskTransform->transform()->SetPosition(newPosition);
+    return *this;
+}
+
+TutorialUIController& TutorialUIController::SetInfoMaskSize(const glm::vec2& size) {
+    infoMaskTransform->SetSizeDelta(size);
+    return *this;
+}
+
+TutorialUIController& TutorialUIController::SetInfoText(const std::string& newText,
+                                                        engine::Text::Alignment alignment) {
+    infoText->SetText(newText);
+    infoText->alignment = alignment;
+    return *this;
+}
+
+TutorialUIController& TutorialUIController::InfoGlowUI(engine::RectTransform* targetUI) {
+    engine::Handle<engine::RectTransform> target(targetUI);
+    if (auto* button = target->GetComponent<engine::Button>()) {
+        // A button is highlighted through what it shows, which may be a child image.
+        if (engine::Graphic* graphic = button->targetGraphic.get()) {
+            if (auto* image = dynamic_cast<engine::Image*>(graphic)) _infoMaskImage->sprite = image->sprite;
+            target = graphic->rectTransform();
+        }
+    } else if (auto* image = target->GetComponent<engine::Image>()) {
+        _infoMaskImage->sprite = image->sprite;
+    }
+    infoMaskTransform->SetAnchorMin(target->anchorMin());
+    infoMaskTransform->SetAnchorMax(target->anchorMax());
+    infoMaskTransform->SetPivot(target->pivot());
+    infoMaskTransform->transform()->SetPosition(target->transform()->position());
+    const glm::vec3 scale = target->transform()->localScale();
+    infoMaskTransform->SetSizeDelta(target->sizeDelta() * glm::vec2(scale.x, scale.y));
+    return *this;
+}
+
+}  // namespace game
