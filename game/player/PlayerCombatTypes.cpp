@@ -1,9 +1,15 @@
 #include "game/player/PlayerCombatTypes.h"
 
+#include "game/combat/BulletController.h"
+#include "game/combat/DamagePopup.h"
+#include "game/combat/DamagePopup3D.h"
+#include "game/combat/DamagePopupUI.h"
+#include "game/combat/ElectricBallWeaponController.h"
 #include "game/combat/HealthSystem.h"
 #include "game/combat/ObjectPooler.h"
 #include "game/combat/PoolObject.h"
 #include "game/combat/WeaponHandler.h"
+#include "game/combat/WeaponWithBulletController.h"
 #include "game/player/InputHandler.h"
 #include "game/player/PlayerLinearMovement.h"
 #include "game/track/DoorController.h"
@@ -15,6 +21,12 @@ void RegisterPlayerCombatTypes() {
     WeaponHandler::StaticType();
     G_Pooler::PoolObject::StaticType();
     G_Pooler::ObjectPooler::StaticType();
+    WeaponWithBulletController::StaticType();
+    ElectricBallWeaponController::StaticType();
+    BulletController::StaticType();
+    DamagePopup3D::StaticType();
+    DamagePopup::StaticType();
+    DamagePopupUI::StaticType();
     InputHandler::StaticType();
     PlayerLinearMovement::StaticType();
 }

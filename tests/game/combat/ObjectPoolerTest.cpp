@@ -10,8 +10,8 @@
 #include "tests/game/combat/CombatFixture.h"
 
 using game::G_Pooler::ExpandType;
-using game::G_Pooler::ObjectPoolItem;
 using game::G_Pooler::ObjectPooler;
+using game::G_Pooler::ObjectPoolItem;
 using game::G_Pooler::PoolObject;
 
 namespace {
