@@ -31,19 +31,24 @@ struct DebugConsole::Entry {
 };
 
 DebugConsole::DebugConsole() = default;
-DebugConsole::~DebugConsole() { Shutdown(); }
+DebugConsole::~DebugConsole() {
+    Shutdown();
+}
 
 void DebugConsole::AddObject(const std::string& category, Object* target) {
     if (!target) return;
     for (const TypeInfo* t : target->GetType().Chain()) {
         // The engine's own bases only carry plumbing (the enabled flag).
-        if (t == &Object::StaticType() || t == &Component::StaticType() || t == &Behaviour::StaticType()) continue;
+        if (t == &Object::StaticType() || t == &Component::StaticType() ||
+            t == &Behaviour::StaticType())
+            continue;
         for (const MethodInfo& m : t->methods) AddMember(category, target, m.name);
         for (const FieldInfo& f : t->fields) AddMember(category, target, f.name);
     }
 }
 
-bool DebugConsole::AddMember(const std::string& category, Object* target, const std::string& member) {
+bool DebugConsole::AddMember(const std::string& category, Object* target,
+                             const std::string& member) {
     if (!target) return false;
     for (const TypeInfo* t : target->GetType().Chain()) {
         if (const MethodInfo* m = t->FindMethod(member)) {
@@ -56,12 +61,23 @@ bool DebugConsole::AddMember(const std::string& category, Object* target, const 
             e->method = m;
             e->type = t;
             switch (m->arg) {
-                case ArgKind::None: e->kind = EntryView::Kind::Button; break;
-                case ArgKind::Int: e->kind = EntryView::Kind::IntButton; break;
-                case ArgKind::Float: e->kind = EntryView::Kind::FloatButton; break;
-                case ArgKind::Bool: e->kind = EntryView::Kind::BoolButton; break;
-                case ArgKind::String: e->kind = EntryView::Kind::StringButton; break;
-                case ArgKind::Object: break;
+                case ArgKind::None:
+                    e->kind = EntryView::Kind::Button;
+                    break;
+                case ArgKind::Int:
+                    e->kind = EntryView::Kind::IntButton;
+                    break;
+                case ArgKind::Float:
+                    e->kind = EntryView::Kind::FloatButton;
+                    break;
+                case ArgKind::Bool:
+                    e->kind = EntryView::Kind::BoolButton;
+                    break;
+                case ArgKind::String:
+                    e->kind = EntryView::Kind::StringButton;
+                    break;
+                case ArgKind::Object:
+                    break;
             }
             _entries.push_back(std::move(e));
             return true;
@@ -82,7 +98,8 @@ bool DebugConsole::AddMember(const std::string& category, Object* target, const 
     return false;
 }
 
-void DebugConsole::AddAction(const std::string& category, const std::string& label, std::function<void()> action) {
+void DebugConsole::AddAction(const std::string& category, const std::string& label,
+                             std::function<void()> action) {
     auto e = std::make_unique<Entry>();
     e->category = category;
     e->label = label;
@@ -102,7 +119,9 @@ void DebugConsole::AddIntAction(const std::string& category, const std::string& 
     _entries.push_back(std::move(e));
 }
 
-void DebugConsole::Clear() { _entries.clear(); }
+void DebugConsole::Clear() {
+    _entries.clear();
+}
 
 std::vector<DebugConsole::EntryView> DebugConsole::Entries() const {
     std::vector<const Entry*> live;
@@ -112,7 +131,8 @@ std::vector<DebugConsole::EntryView> DebugConsole::Entries() const {
     // Categories in the order they first appear, entries in the order added.
     std::vector<std::string> order;
     for (const Entry* e : live) {
-        if (std::find(order.begin(), order.end(), e->category) == order.end()) order.push_back(e->category);
+        if (std::find(order.begin(), order.end(), e->category) == order.end())
+            order.push_back(e->category);
     }
     std::vector<EntryView> out;
     for (const std::string& c : order) {
@@ -123,16 +143,19 @@ std::vector<DebugConsole::EntryView> DebugConsole::Entries() const {
     return out;
 }
 
-DebugConsole::Entry* DebugConsole::Find(const std::string& category, const std::string& label) const {
+DebugConsole::Entry* DebugConsole::Find(const std::string& category,
+                                        const std::string& label) const {
     for (const auto& e : _entries) {
-        if (e->category == category && e->label == label && (!e->needsTarget || e->target.IsAlive())) {
+        if (e->category == category && e->label == label &&
+            (!e->needsTarget || e->target.IsAlive())) {
             return e.get();
         }
     }
     return nullptr;
 }
 
-bool DebugConsole::Invoke(const std::string& category, const std::string& label, const std::string& argument) {
+bool DebugConsole::Invoke(const std::string& category, const std::string& label,
+                          const std::string& argument) {
     Entry* e = Find(category, label);
     if (!e) return false;
     Run(*e, argument);
@@ -155,12 +178,22 @@ void DebugConsole::Run(Entry& e, const std::string& argument) {
         if (e.method) {
             EventArg arg;
             switch (e.method->arg) {
-                case ArgKind::None: break;
-                case ArgKind::Int: arg = argument.empty() ? e.intValue : std::stoi(argument); break;
-                case ArgKind::Float: arg = argument.empty() ? e.floatValue : std::stof(argument); break;
-                case ArgKind::Bool: arg = argument.empty() ? e.boolValue : (argument == "true" || argument == "1"); break;
-                case ArgKind::String: arg = argument.empty() ? std::string(e.buffer) : argument; break;
-                case ArgKind::Object: return;
+                case ArgKind::None:
+                    break;
+                case ArgKind::Int:
+                    arg = argument.empty() ? e.intValue : std::stoi(argument);
+                    break;
+                case ArgKind::Float:
+                    arg = argument.empty() ? e.floatValue : std::stof(argument);
+                    break;
+                case ArgKind::Bool:
+                    arg = argument.empty() ? e.boolValue : (argument == "true" || argument == "1");
+                    break;
+                case ArgKind::String:
+                    arg = argument.empty() ? std::string(e.buffer) : argument;
+                    break;
+                case ArgKind::Object:
+                    return;
             }
             e.method->invoke(self, arg);
         } else if (e.field) {
@@ -228,7 +261,8 @@ void DebugConsole::Draw(float frameMs, float renderMs) {
         ImGui::Checkbox("Debug view (lines)", &debugView);
         std::vector<std::string> order;
         for (const auto& e : _entries) {
-            if (std::find(order.begin(), order.end(), e->category) == order.end()) order.push_back(e->category);
+            if (std::find(order.begin(), order.end(), e->category) == order.end())
+                order.push_back(e->category);
         }
         int id = 0;
         for (const std::string& cat : order) {

@@ -31,9 +31,10 @@ public:
     void AddObject(const std::string& category, Object* target);
     // One registered member by name; false when the type has no method or field of that name.
     bool AddMember(const std::string& category, Object* target, const std::string& member);
-    void AddAction(const std::string& category, const std::string& label, std::function<void()> action);
-    void AddIntAction(const std::string& category, const std::string& label, std::function<void(int)> action,
-                      int initial = 0);
+    void AddAction(const std::string& category, const std::string& label,
+                   std::function<void()> action);
+    void AddIntAction(const std::string& category, const std::string& label,
+                      std::function<void(int)> action, int initial = 0);
     void Clear();
 
     struct EntryView {
@@ -44,7 +45,8 @@ public:
     std::vector<EntryView> Entries() const;
     // Presses an entry as its button would (the int/float/... argument as text); false when
     // there is no live entry with that category and label.
-    bool Invoke(const std::string& category, const std::string& label, const std::string& argument = "");
+    bool Invoke(const std::string& category, const std::string& label,
+                const std::string& argument = "");
 
     // ImGui lifecycle, on the window's GL context.
     void Init(SDL_Window* window, void* glContext);

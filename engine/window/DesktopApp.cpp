@@ -57,15 +57,16 @@ void DesktopApp::Open(int width, int height, const Options& options) {
     wo.title = options.title;
     wo.hidden = options.hidden;
     _window = Window::Open(wo);
-    Log::Info("window: {}x{} points, {}x{} pixels, OpenGL {}", width, height, _window->drawableSize().x,
-              _window->drawableSize().y, _window->glDescription());
+    Log::Info("window: {}x{} points, {}x{} pixels, OpenGL {}", width, height,
+              _window->drawableSize().x, _window->drawableSize().y, _window->glDescription());
     _renderer = std::make_unique<GlRenderer>();
     _console.Init(_window->sdl(), _window->glContext());
     if (options.liveInput) {
         _input = &Input::Install<SdlInputBackend>();
     }
     if (options.liveAudio) {
-        AudioService::SetBackendFactory([]() -> std::unique_ptr<AudioBackend> { return SdlMixerAudioBackend::Open(); });
+        AudioService::SetBackendFactory(
+            []() -> std::unique_ptr<AudioBackend> { return SdlMixerAudioBackend::Open(); });
     }
     if (options.liveHaptics) {
         if (auto rumble = SdlHapticsBackend::Open()) Haptics::SetBackend(std::move(rumble));
@@ -85,8 +86,8 @@ void DesktopApp::PollEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_QUIT) _quit = true;
-        if (e.type == SDL_WINDOWEVENT &&
-            (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)) {
+        if (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                                          e.window.event == SDL_WINDOWEVENT_RESIZED)) {
             ApplySize();
         }
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE) _quit = true;
@@ -150,10 +151,12 @@ bool DesktopApp::Frame() {
     if (_fixedFrameTime <= 0) {
         const int target = World::TryCurrent() ? Time::targetFrameRate() : 60;
         const int vsync = World::TryCurrent() ? Time::vSyncCount() : 0;
-        double wait = FramePacer::WaitSeconds(target, vsync, frameStart / freq, SDL_GetPerformanceCounter() / freq);
+        double wait = FramePacer::WaitSeconds(target, vsync, frameStart / freq,
+                                              SDL_GetPerformanceCounter() / freq);
         // Sleep most of the wait, then spin the last millisecond: SDL_Delay is coarse.
         if (wait > 0.002) SDL_Delay(static_cast<Uint32>((wait - 0.001) * 1000));
-        while (FramePacer::WaitSeconds(target, vsync, frameStart / freq, SDL_GetPerformanceCounter() / freq) > 0) {
+        while (FramePacer::WaitSeconds(target, vsync, frameStart / freq,
+                                       SDL_GetPerformanceCounter() / freq) > 0) {
         }
     }
     return !_quit;
@@ -180,6 +183,17 @@ void DesktopApp::RunSeconds(float seconds) {
 void DesktopApp::Run() {
     while (Frame()) {
     }
+}
+
+float DesktopApp::RenderNow() {
+    World* world = World::TryCurrent();
+    if (!world || !_renderer) return 0;
+    const glm::ivec2 d = _window->drawableSize();
+    const uint64_t t0 = SDL_GetPerformanceCounter();
+    _renderer->Render(*world, d.x, d.y, _console.debugView);
+    glFinish();
+    return static_cast<float>((SDL_GetPerformanceCounter() - t0) * 1000.0 /
+                              static_cast<double>(SDL_GetPerformanceFrequency()));
 }
 
 std::vector<uint8_t> DesktopApp::ReadPixels(int& width, int& height) {

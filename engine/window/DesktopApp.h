@@ -64,6 +64,8 @@ public:
     // screenshot runs); 0 goes back to real time.
     void SetFixedFrameTime(float seconds) { _fixedFrameTime = seconds; }
 
+    // Draws the current world again (no step, no swap) and waits for the GPU; milliseconds taken.
+    float RenderNow();
     // Draws the current state again and reads it back: RGBA8, top row first, drawable size.
     std::vector<uint8_t> ReadPixels(int& width, int& height);
     // The same, written as a PNG (throws std::runtime_error naming the file on failure).

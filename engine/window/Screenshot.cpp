@@ -23,15 +23,16 @@ std::vector<uint8_t> Screenshot::ReadPixels(int width, int height) {
     std::vector<uint8_t> out(rows.size());
     const size_t stride = static_cast<size_t>(width) * 4;
     for (int y = 0; y < height; ++y) {
-        std::memcpy(&out[static_cast<size_t>(y) * stride], &rows[static_cast<size_t>(height - 1 - y) * stride],
-                    stride);
+        std::memcpy(&out[static_cast<size_t>(y) * stride],
+                    &rows[static_cast<size_t>(height - 1 - y) * stride], stride);
     }
     // The window's alpha is whatever blending left behind; a screenshot is opaque.
     for (size_t i = 3; i < out.size(); i += 4) out[i] = 255;
     return out;
 }
 
-void Screenshot::WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba) {
+void Screenshot::WritePng(const std::string& path, int width, int height,
+                          const std::vector<uint8_t>& rgba) {
     if (width < 1 || height < 1 || rgba.size() != static_cast<size_t>(width) * height * 4) {
         throw std::invalid_argument("screenshot '" + path + "': " + std::to_string(rgba.size()) +
                                     " bytes do not make a " + std::to_string(width) + "x" +

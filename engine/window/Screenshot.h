@@ -12,7 +12,8 @@ public:
     static std::vector<uint8_t> ReadPixels(int width, int height);
     // Writes RGBA8 pixels, top row first. Throws std::runtime_error naming the file when it
     // cannot be written, std::invalid_argument when the pixel count does not match the size.
-    static void WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba);
+    static void WritePng(const std::string& path, int width, int height,
+                         const std::vector<uint8_t>& rgba);
 };
 
 }  // namespace engine

@@ -5,7 +5,8 @@
 namespace engine {
 
 std::unique_ptr<SdlHapticsBackend> SdlHapticsBackend::Open() {
-    if (!(SDL_WasInit(SDL_INIT_HAPTIC) & SDL_INIT_HAPTIC) && SDL_InitSubSystem(SDL_INIT_HAPTIC) != 0) {
+    if (!(SDL_WasInit(SDL_INIT_HAPTIC) & SDL_INIT_HAPTIC) &&
+        SDL_InitSubSystem(SDL_INIT_HAPTIC) != 0) {
         return nullptr;
     }
     for (int i = 0; i < SDL_NumHaptics(); ++i) {

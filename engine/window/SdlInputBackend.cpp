@@ -23,8 +23,11 @@ void SdlInputBackend::Feed(const SDL_Event& e) {
     switch (e.type) {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
-            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || _fingerDown) return;
-            ev.kind = e.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Kind::PointerDown : InputEvent::Kind::PointerUp;
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT ||
+                _fingerDown)
+                return;
+            ev.kind = e.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Kind::PointerDown
+                                                    : InputEvent::Kind::PointerUp;
             ev.position = ToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
             _mouseDown = e.type == SDL_MOUSEBUTTONDOWN;
             break;
@@ -81,27 +84,48 @@ Input::Key SdlInputBackend::KeyFromScancode(int scancode) {
         return static_cast<K>(static_cast<int>(K::F1) + (sc - SDL_SCANCODE_F1));
     }
     switch (sc) {
-        case SDL_SCANCODE_0: return K::Num0;
-        case SDL_SCANCODE_SPACE: return K::Space;
-        case SDL_SCANCODE_RETURN: return K::Return;
-        case SDL_SCANCODE_ESCAPE: return K::Escape;
-        case SDL_SCANCODE_TAB: return K::Tab;
-        case SDL_SCANCODE_BACKSPACE: return K::Backspace;
-        case SDL_SCANCODE_DELETE: return K::Delete;
-        case SDL_SCANCODE_LEFT: return K::Left;
-        case SDL_SCANCODE_RIGHT: return K::Right;
-        case SDL_SCANCODE_UP: return K::Up;
-        case SDL_SCANCODE_DOWN: return K::Down;
-        case SDL_SCANCODE_LSHIFT: return K::LeftShift;
-        case SDL_SCANCODE_RSHIFT: return K::RightShift;
-        case SDL_SCANCODE_LCTRL: return K::LeftControl;
-        case SDL_SCANCODE_RCTRL: return K::RightControl;
-        case SDL_SCANCODE_LALT: return K::LeftAlt;
-        case SDL_SCANCODE_RALT: return K::RightAlt;
-        case SDL_SCANCODE_GRAVE: return K::BackQuote;
-        case SDL_SCANCODE_MINUS: return K::Minus;
-        case SDL_SCANCODE_EQUALS: return K::Equals;
-        default: return K::None;
+        case SDL_SCANCODE_0:
+            return K::Num0;
+        case SDL_SCANCODE_SPACE:
+            return K::Space;
+        case SDL_SCANCODE_RETURN:
+            return K::Return;
+        case SDL_SCANCODE_ESCAPE:
+            return K::Escape;
+        case SDL_SCANCODE_TAB:
+            return K::Tab;
+        case SDL_SCANCODE_BACKSPACE:
+            return K::Backspace;
+        case SDL_SCANCODE_DELETE:
+            return K::Delete;
+        case SDL_SCANCODE_LEFT:
+            return K::Left;
+        case SDL_SCANCODE_RIGHT:
+            return K::Right;
+        case SDL_SCANCODE_UP:
+            return K::Up;
+        case SDL_SCANCODE_DOWN:
+            return K::Down;
+        case SDL_SCANCODE_LSHIFT:
+            return K::LeftShift;
+        case SDL_SCANCODE_RSHIFT:
+            return K::RightShift;
+        case SDL_SCANCODE_LCTRL:
+            return K::LeftControl;
+        case SDL_SCANCODE_RCTRL:
+            return K::RightControl;
+        case SDL_SCANCODE_LALT:
+            return K::LeftAlt;
+        case SDL_SCANCODE_RALT:
+            return K::RightAlt;
+        case SDL_SCANCODE_GRAVE:
+            return K::BackQuote;
+        case SDL_SCANCODE_MINUS:
+            return K::Minus;
+        case SDL_SCANCODE_EQUALS:
+            return K::Equals;
+        default:
+            return K::None;
     }
 }
 

@@ -26,16 +26,18 @@ std::unique_ptr<Window> Window::Open(const Options& options) {
     if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
     flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
     std::unique_ptr<Window> w(new Window());
-    w->_window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  options.width, options.height, flags);
+    w->_window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                  SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
     if (!w->_window) throw WindowError(std::string("cannot create the window: ") + SDL_GetError());
     w->_context = SDL_GL_CreateContext(w->_window);
     if (!w->_context) {
-        throw WindowError(std::string("cannot create an OpenGL 3.3 core context: ") + SDL_GetError());
+        throw WindowError(std::string("cannot create an OpenGL 3.3 core context: ") +
+                          SDL_GetError());
     }
     SDL_GL_MakeCurrent(w->_window, w->_context);
     if (epoxy_gl_version() < 33) {
-        throw WindowError("OpenGL 3.3 is needed, the driver offers " + std::to_string(epoxy_gl_version()));
+        throw WindowError("OpenGL 3.3 is needed, the driver offers " +
+                          std::to_string(epoxy_gl_version()));
     }
     w->SetSwapInterval(0);
     return w;
@@ -60,7 +62,8 @@ glm::ivec2 Window::drawableSize() const {
 
 glm::vec2 Window::pixelScale() const {
     const glm::ivec2 s = size(), d = drawableSize();
-    return {s.x > 0 ? static_cast<float>(d.x) / s.x : 1.f, s.y > 0 ? static_cast<float>(d.y) / s.y : 1.f};
+    return {s.x > 0 ? static_cast<float>(d.x) / s.x : 1.f,
+            s.y > 0 ? static_cast<float>(d.y) / s.y : 1.f};
 }
 
 void Window::SetSwapInterval(int interval) {
@@ -69,7 +72,9 @@ void Window::SetSwapInterval(int interval) {
     SDL_GL_SetSwapInterval(interval);
 }
 
-void Window::Swap() { SDL_GL_SwapWindow(_window); }
+void Window::Swap() {
+    SDL_GL_SwapWindow(_window);
+}
 
 std::string Window::glDescription() const {
     const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));

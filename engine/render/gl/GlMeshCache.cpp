@@ -25,9 +25,11 @@ void GlMeshCache::DefineVertexLayout() {
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(3 * sizeof(float)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(6 * sizeof(float)));
     for (GLuint a = 3; a <= 8; ++a) {
         glEnableVertexAttribArray(a);
         glVertexAttribDivisor(a, 1);
@@ -79,15 +81,17 @@ void GlMeshCache::Upload(GlMesh& g, const Mesh& mesh, const std::vector<glm::vec
     if (fresh || !dynamic) {
         const auto& idx = mesh.indices();
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint32_t)),
-                     idx.data(), GL_STATIC_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(idx.size() * sizeof(uint32_t)), idx.data(),
+                     GL_STATIC_DRAW);
         DefineVertexLayout();
     }
     glBindVertexArray(0);
     g.vertexCount = static_cast<int>(n);
     g.subMeshes.clear();
     for (const auto& s : mesh.subMeshes()) g.subMeshes.push_back({s.indexStart, s.indexCount});
-    if (g.subMeshes.empty()) g.subMeshes.push_back({0, static_cast<uint32_t>(mesh.indices().size())});
+    if (g.subMeshes.empty())
+        g.subMeshes.push_back({0, static_cast<uint32_t>(mesh.indices().size())});
 }
 
 const GlMesh& GlMeshCache::Get(const Mesh& mesh) {

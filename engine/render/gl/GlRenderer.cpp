@@ -18,7 +18,8 @@ void GlRenderer::Render(World& world, int fbWidth, int fbHeight, bool debugLines
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     _scene.Collect(world);
-    for (Camera* cam : _scene.cameras()) _scene.Draw(*cam, fbWidth, fbHeight, _res, _ui, debugLines);
+    for (Camera* cam : _scene.cameras())
+        _scene.Draw(*cam, fbWidth, fbHeight, _res, _ui, debugLines);
     _ui.DrawOverlays(fbWidth, fbHeight, _res);
     DebugLines::Clear();
     // Drop GPU copies of destroyed meshes and textures now and then.

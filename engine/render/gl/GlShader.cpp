@@ -31,8 +31,8 @@ GLuint Compile(const std::string& name, GLenum stage, const char* source) {
     if (!ok) {
         std::string log = InfoLog(s, false);
         glDeleteShader(s);
-        throw std::runtime_error("shader '" + name + "': " +
-                                 (stage == GL_VERTEX_SHADER ? "vertex" : "fragment") +
+        throw std::runtime_error("shader '" + name +
+                                 "': " + (stage == GL_VERTEX_SHADER ? "vertex" : "fragment") +
                                  " stage failed to compile: " + log);
     }
     return s;
@@ -44,7 +44,8 @@ GlShader::~GlShader() {
     if (_program) glDeleteProgram(_program);
 }
 
-void GlShader::Build(const std::string& name, const char* vertexSource, const char* fragmentSource) {
+void GlShader::Build(const std::string& name, const char* vertexSource,
+                     const char* fragmentSource) {
     _name = name;
     GLuint vs = Compile(name, GL_VERTEX_SHADER, vertexSource);
     GLuint fs = 0;

@@ -158,10 +158,11 @@ const GlyphAtlas::Glyph& GlyphAtlas::GetGlyph(Font& font, uint32_t codepoint) {
             }
             SDL_LockSurface(argb);
             for (int row = 0; row < argb->h; ++row) {
-                const auto* src = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) +
-                                                                    row * argb->pitch);
+                const auto* src = reinterpret_cast<const uint32_t*>(
+                    static_cast<const uint8_t*>(argb->pixels) + row * argb->pitch);
                 uint8_t* dst = &_pixels[static_cast<size_t>(y + row) * _size + x];
-                for (int col = 0; col < argb->w; ++col) dst[col] = static_cast<uint8_t>(src[col] >> 24);
+                for (int col = 0; col < argb->w; ++col)
+                    dst[col] = static_cast<uint8_t>(src[col] >> 24);
             }
             SDL_UnlockSurface(argb);
             // The rendered surface spans the font's full height: its top row is the ascent.

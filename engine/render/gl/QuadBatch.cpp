@@ -46,11 +46,14 @@ void QuadBatch::Init() {
     glBindBuffer(GL_ARRAY_BUFFER, _vbo);
     const GLsizei stride = sizeof(Vertex);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, position)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(Vertex, position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, uv)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(Vertex, uv)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, color)));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(Vertex, color)));
     glBindVertexArray(0);
     _vertices.reserve(6 * 4096);
 }
@@ -67,8 +70,9 @@ void QuadBatch::Use(GLuint texture) {
     }
 }
 
-void QuadBatch::AddQuad(GLuint texture, const glm::vec3& bl, const glm::vec3& tl, const glm::vec3& tr,
-                        const glm::vec3& br, const glm::vec4& uv, const glm::vec4& color) {
+void QuadBatch::AddQuad(GLuint texture, const glm::vec3& bl, const glm::vec3& tl,
+                        const glm::vec3& tr, const glm::vec3& br, const glm::vec4& uv,
+                        const glm::vec4& color) {
     Use(texture);
     // uv.y is v at the top edge, uv.w at the bottom edge.
     const Vertex vbl{bl, {uv.x, uv.w}, color}, vtl{tl, {uv.x, uv.y}, color};

@@ -36,54 +36,58 @@ layout(location = 7) in vec4 iColor;
 layout(location = 8) in vec4 iEmission;
 uniform mat4 uViewProj;
 uniform vec3 uEye;
-out vec3 vNormal;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform int uFogMode;  // 0 off, 1 linear, 2 exponential, 3 exponential squared
+uniform vec3 uFogParams;  // start, end, density
 out vec2 vUv;
 out vec4 vColor;
-out vec4 vEmission;
-out float vDistance;
+out vec3 vLight;
+out vec3 vEmission;
+out float vFog;
+// Diffuse light and fog are worked out per vertex: the content is low-poly and lit by one
+// directional light without highlights, so per-pixel lighting would look the same and cost far
+// more on a software rasteriser.
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     vec4 world = model * vec4(aPos, 1.0);
-    vNormal = mat3(model) * aNormal;
+    vec3 n = normalize(mat3(model) * aNormal);
+    float ndl = max(dot(n, -uLightDir), 0.0);
+    vLight = mix(uAmbient + uLightColor * ndl, vec3(1.0), iEmission.w);
     // Mesh uvs count v from the bottom; textures are stored top row first.
     vUv = vec2(aUv.x, 1.0 - aUv.y);
     vColor = iColor;
-    vEmission = iEmission;
-    vDistance = length(world.xyz - uEye);
+    vEmission = iEmission.rgb;
+    float d = length(world.xyz - uEye);
+    float f = 1.0;
+    if (uFogMode == 1) {
+        f = clamp((uFogParams.y - d) / max(uFogParams.y - uFogParams.x, 1e-4), 0.0, 1.0);
+    } else if (uFogMode == 2) {
+        f = exp(-uFogParams.z * d);
+    } else if (uFogMode == 3) {
+        float k = uFogParams.z * d;
+        f = exp(-k * k);
+    }
+    vFog = f;
     gl_Position = uViewProj * world;
 }
 )";
 
 const char* kLitFragment = R"(#version 330 core
-in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
-in vec4 vEmission;
-in float vDistance;
+in vec3 vLight;
+in vec3 vEmission;
+in float vFog;
 uniform sampler2D uTex;
-uniform vec3 uLightDir;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
-uniform int uFogMode;  // 0 off, 1 linear, 2 exponential, 3 exponential squared
+uniform int uTextured;
 uniform vec3 uFogColor;
-uniform vec3 uFogParams;  // start, end, density
 out vec4 fragColor;
 void main() {
-    vec4 albedo = vColor * texture(uTex, vUv);
-    vec3 n = normalize(vNormal);
-    float ndl = max(dot(n, -uLightDir), 0.0);
-    vec3 light = mix(uAmbient + uLightColor * ndl, vec3(1.0), vEmission.w);
-    vec3 c = albedo.rgb * light + vEmission.rgb;
-    float f = 1.0;
-    if (uFogMode == 1) {
-        f = clamp((uFogParams.y - vDistance) / max(uFogParams.y - uFogParams.x, 1e-4), 0.0, 1.0);
-    } else if (uFogMode == 2) {
-        f = exp(-uFogParams.z * vDistance);
-    } else if (uFogMode == 3) {
-        float d = uFogParams.z * vDistance;
-        f = exp(-d * d);
-    }
-    fragColor = vec4(mix(uFogColor, c, f), albedo.a);
+    vec4 albedo = uTextured != 0 ? vColor * texture(uTex, vUv) : vColor;
+    vec3 c = albedo.rgb * vLight + vEmission;
+    fragColor = vec4(mix(uFogColor, c, vFog), albedo.a);
 }
 )";
 
@@ -131,14 +135,17 @@ out vec4 fragColor;
 void main() { fragColor = vColor; }
 )";
 
-glm::vec3 Rgb(const Color& c) { return {c.r, c.g, c.b}; }
+glm::vec3 Rgb(const Color& c) {
+    return {c.r, c.g, c.b};
+}
 
 uint64_t KeyOf(const Object* o) {
     return (static_cast<uint64_t>(o->slot()) << 32) | o->generation();
 }
 
 bool Unlit(const Material& m) {
-    return m.shader.find("Unlit") != std::string::npos || m.shader.find("unlit") != std::string::npos;
+    return m.shader.find("Unlit") != std::string::npos ||
+           m.shader.find("unlit") != std::string::npos;
 }
 
 }  // namespace
@@ -163,7 +170,8 @@ void SceneRenderer::Init() {
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 7 * sizeof(float), nullptr);
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 7 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 7 * sizeof(float),
+                          reinterpret_cast<void*>(3 * sizeof(float)));
     glBindVertexArray(0);
 }
 
@@ -221,15 +229,22 @@ void SceneRenderer::SetLighting() {
     int fogMode = 0;
     if (RenderSettings::fog()) {
         switch (RenderSettings::fogMode()) {
-            case RenderSettings::FogMode::Linear: fogMode = 1; break;
-            case RenderSettings::FogMode::Exponential: fogMode = 2; break;
-            case RenderSettings::FogMode::ExponentialSquared: fogMode = 3; break;
+            case RenderSettings::FogMode::Linear:
+                fogMode = 1;
+                break;
+            case RenderSettings::FogMode::Exponential:
+                fogMode = 2;
+                break;
+            case RenderSettings::FogMode::ExponentialSquared:
+                fogMode = 3;
+                break;
         }
     }
     _lit.Set("uFogMode", fogMode);
     _lit.Set("uFogColor", Rgb(RenderSettings::fogColor()));
-    _lit.Set("uFogParams", glm::vec3(RenderSettings::fogStartDistance(), RenderSettings::fogEndDistance(),
-                                     RenderSettings::fogDensity()));
+    _lit.Set("uFogParams",
+             glm::vec3(RenderSettings::fogStartDistance(), RenderSettings::fogEndDistance(),
+                       RenderSettings::fogDensity()));
 }
 
 void SceneRenderer::AddRenderer(Renderer& r) {
@@ -244,8 +259,8 @@ void SceneRenderer::AddRenderer(Renderer& r) {
         }
         if (deformed) {
             skinned->BakeMesh(_deformPositions, _deformNormals);
-            gm = &_res->meshes.GetDeformed(KeyOf(&r), *mesh, skinned->weightsVersion(), _deformPositions,
-                                           _deformNormals);
+            gm = &_res->meshes.GetDeformed(KeyOf(&r), *mesh, skinned->weightsVersion(),
+                                           _deformPositions, _deformNormals);
         } else {
             gm = &_res->meshes.Get(*mesh);
         }
@@ -258,8 +273,9 @@ void SceneRenderer::AddRenderer(Renderer& r) {
     // Cull by the bounding sphere of the rest pose.
     const glm::vec3 lo = mesh->boundsMin(), hi = mesh->boundsMax();
     const glm::vec3 centre = glm::vec3(model * glm::vec4((lo + hi) * 0.5f, 1));
-    const float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
-                                  glm::length(glm::vec3(model[2]))});
+    const float scale =
+        std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
+                  glm::length(glm::vec3(model[2]))});
     const float radius = glm::length(hi - lo) * 0.5f * scale * 1.25f + 0.01f;
     for (const glm::vec4& p : _planes) {
         if (glm::dot(glm::vec3(p), centre) + p.w < -radius) {
@@ -292,48 +308,46 @@ void SceneRenderer::AddRenderer(Renderer& r) {
     }
 }
 
-void SceneRenderer::DrawSky(Camera& camera, const glm::mat4& viewProj) {
+void SceneRenderer::DrawSky(const glm::mat4& viewProj) {
     Material* sky = RenderSettings::skybox();
-    if (camera.clearMode != Camera::ClearMode::Skybox || !sky) {
-        const Color bg = camera.backgroundColor;
-        glClearColor(bg.r, bg.g, bg.b, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        return;
-    }
-    glClear(GL_DEPTH_BUFFER_BIT);
-    const glm::vec3 top = sky->HasProperty("_SkyTint") ? Rgb(sky->GetColor("_SkyTint")) : glm::vec3(0.5f);
-    const glm::vec3 ground =
-        sky->HasProperty("_GroundColor") ? Rgb(sky->GetColor("_GroundColor")) : glm::vec3(0.37f, 0.35f, 0.34f);
+    const glm::vec3 top =
+        sky->HasProperty("_SkyTint") ? Rgb(sky->GetColor("_SkyTint")) : glm::vec3(0.5f);
+    const glm::vec3 ground = sky->HasProperty("_GroundColor") ? Rgb(sky->GetColor("_GroundColor"))
+                                                              : glm::vec3(0.37f, 0.35f, 0.34f);
     _sky.Use();
     _sky.Set("uInvViewProj", glm::inverse(viewProj));
     _sky.Set("uEye", _eye);
     _sky.Set("uSky", top);
     _sky.Set("uGround", ground);
     _sky.Set("uHorizon", glm::mix(top, glm::vec3(1), 0.45f));
-    glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_CULL_FACE);
     glBindVertexArray(_emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
-    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
     ++_stats.drawCalls;
 }
 
-void SceneRenderer::DrawItems(std::vector<Item>& items, bool instanced, GlResources& res, UiRenderer& ui,
-                              const glm::mat4& viewProj) {
+void SceneRenderer::DrawItems(std::vector<Item>& items, bool instanced, GlResources& res,
+                              UiRenderer& ui, const glm::mat4& viewProj) {
     if (items.empty()) return;
     _instances.clear();
     for (const Item& it : items) _instances.push_back(it.instance);
     glBindBuffer(GL_ARRAY_BUFFER, _instanceVbo);
     const size_t bytes = _instances.size() * sizeof(GlInstance);
     if (bytes > _instanceCapacity) _instanceCapacity = bytes * 2;
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_instanceCapacity), nullptr, GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_instanceCapacity), nullptr,
+                 GL_STREAM_DRAW);
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), _instances.data());
 
     bool litBound = false;
+    int lastTextured = -1;
     auto bindLit = [&] {
         if (litBound) return;
+        lastTextured = -1;
         _lit.Use();
         _lit.Set("uViewProj", viewProj);
         _lit.Set("uEye", _eye);
@@ -362,11 +376,18 @@ void SceneRenderer::DrawItems(std::vector<Item>& items, bool instanced, GlResour
         glBindVertexArray(first.mesh->vao);
         GlMeshCache::BindInstances(_instanceVbo, i);
         glBindTexture(GL_TEXTURE_2D, first.texture);
+        const bool textured = first.texture != res.textures.white();
+        if (static_cast<int>(textured) != lastTextured) {
+            _lit.Set("uTextured", textured ? 1 : 0);
+            lastTextured = textured;
+        }
         const GlMesh::Range& range = first.mesh->subMeshes[first.subMesh];
-        glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(range.count), GL_UNSIGNED_INT,
-                                reinterpret_cast<void*>(static_cast<size_t>(range.start) * sizeof(uint32_t)),
-                                static_cast<GLsizei>(j - i));
+        glDrawElementsInstanced(
+            GL_TRIANGLES, static_cast<GLsizei>(range.count), GL_UNSIGNED_INT,
+            reinterpret_cast<void*>(static_cast<size_t>(range.start) * sizeof(uint32_t)),
+            static_cast<GLsizei>(j - i));
         ++_stats.drawCalls;
+        _stats.triangles += static_cast<long>(range.count / 3) * static_cast<long>(j - i);
         i = j;
     }
     glBindVertexArray(0);
@@ -412,7 +433,8 @@ void SceneRenderer::DrawTrails(const glm::mat4& viewProj, GlResources& res) {
         if (ribbon.size() < 2) continue;
         const float life = std::max(trail->time, 1e-4f);
         auto edge = [&](size_t i, glm::vec3& left, glm::vec3& right, glm::vec4& color) {
-            const glm::vec3 prev = ribbon[i > 0 ? i - 1 : i].p, next = ribbon[i + 1 < ribbon.size() ? i + 1 : i].p;
+            const glm::vec3 prev = ribbon[i > 0 ? i - 1 : i].p,
+                            next = ribbon[i + 1 < ribbon.size() ? i + 1 : i].p;
             glm::vec3 along = next - prev;
             if (glm::length(along) < 1e-6f) along = glm::vec3(0, 0, 1);
             glm::vec3 side = glm::cross(along, _eye - ribbon[i].p);
@@ -420,7 +442,8 @@ void SceneRenderer::DrawTrails(const glm::mat4& viewProj, GlResources& res) {
             const float half = trail->WidthAt(ribbon[i].age) * 0.5f;
             left = ribbon[i].p - side * half;
             right = ribbon[i].p + side * half;
-            color = (Color::Lerp(trail->startColor, trail->endColor, ribbon[i].age / life) * tint).ToVec4();
+            color = (Color::Lerp(trail->startColor, trail->endColor, ribbon[i].age / life) * tint)
+                        .ToVec4();
         };
         glm::vec3 l0, r0, l1, r1;
         glm::vec4 c0, c1;
@@ -451,18 +474,31 @@ void SceneRenderer::DrawLabels(const glm::mat4& viewProj, GlResources& res) {
         } catch (const std::exception&) {
             continue;
         }
-        _textItems.assign(1, TextLayout::Item{TextLayout::Item::Kind::Text, &label->text(), nullptr});
+        _textItems.assign(1,
+                          TextLayout::Item{TextLayout::Item::Kind::Text, &label->text(), nullptr});
         TextLayout::Box box;
         box.wrap = false;
         switch (label->alignment()) {
-            case TextLabel::Alignment::Left: box.alignX = 0; break;
-            case TextLabel::Alignment::Center: box.alignX = 0.5f; break;
-            case TextLabel::Alignment::Right: box.alignX = 1; break;
+            case TextLabel::Alignment::Left:
+                box.alignX = 0;
+                break;
+            case TextLabel::Alignment::Center:
+                box.alignX = 0.5f;
+                break;
+            case TextLabel::Alignment::Right:
+                box.alignX = 1;
+                break;
         }
         switch (label->verticalAlignment()) {
-            case TextLabel::VerticalAlignment::Top: box.alignY = 1; break;
-            case TextLabel::VerticalAlignment::Middle: box.alignY = 0.5f; break;
-            case TextLabel::VerticalAlignment::Bottom: box.alignY = 0; break;
+            case TextLabel::VerticalAlignment::Top:
+                box.alignY = 1;
+                break;
+            case TextLabel::VerticalAlignment::Middle:
+                box.alignY = 0.5f;
+                break;
+            case TextLabel::VerticalAlignment::Bottom:
+                box.alignY = 0;
+                break;
         }
         _quads.clear();
         TextLayout::Layout(res.atlas, *font, label->fontSize(), _textItems, box, _quads);
@@ -484,27 +520,30 @@ void SceneRenderer::DrawLines(const glm::mat4& viewProj) {
     _lineData.clear();
     for (const auto& l : lines) {
         for (const glm::vec3& p : {l.from, l.to}) {
-            _lineData.insert(_lineData.end(), {p.x, p.y, p.z, l.color.r, l.color.g, l.color.b, l.color.a});
+            _lineData.insert(_lineData.end(),
+                             {p.x, p.y, p.z, l.color.r, l.color.g, l.color.b, l.color.a});
         }
     }
     _lines.Use();
     _lines.Set("uViewProj", viewProj);
     glBindVertexArray(_lineVao);
     glBindBuffer(GL_ARRAY_BUFFER, _lineVbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_lineData.size() * sizeof(float)), _lineData.data(),
-                 GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_lineData.size() * sizeof(float)),
+                 _lineData.data(), GL_STREAM_DRAW);
     glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(lines.size() * 2));
     glBindVertexArray(0);
     ++_stats.drawCalls;
 }
 
-void SceneRenderer::Draw(Camera& camera, int fbWidth, int fbHeight, GlResources& res, UiRenderer& ui,
-                         bool debugLines) {
+void SceneRenderer::Draw(Camera& camera, int fbWidth, int fbHeight, GlResources& res,
+                         UiRenderer& ui, bool debugLines) {
     _res = &res;
     _stats = {};
     const glm::vec4 vr = camera.viewportRect;
-    const int vx = static_cast<int>(std::lround(vr.x * fbWidth)), vy = static_cast<int>(std::lround(vr.y * fbHeight));
-    const int vw = static_cast<int>(std::lround(vr.z * fbWidth)), vh = static_cast<int>(std::lround(vr.w * fbHeight));
+    const int vx = static_cast<int>(std::lround(vr.x * fbWidth)),
+              vy = static_cast<int>(std::lround(vr.y * fbHeight));
+    const int vw = static_cast<int>(std::lround(vr.z * fbWidth)),
+              vh = static_cast<int>(std::lround(vr.w * fbHeight));
     if (vw <= 0 || vh <= 0) return;
     glViewport(vx, vy, vw, vh);
     glEnable(GL_SCISSOR_TEST);
@@ -525,7 +564,14 @@ void SceneRenderer::Draw(Camera& camera, int fbWidth, int fbHeight, GlResources&
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
-    DrawSky(camera, viewProj);
+    const bool sky = camera.clearMode == Camera::ClearMode::Skybox && RenderSettings::skybox();
+    if (!sky) {
+        const Color bg = camera.backgroundColor;
+        glClearColor(bg.r, bg.g, bg.b, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else {
+        glClear(GL_DEPTH_BUFFER_BIT);
+    }
 
     _opaque.clear();
     _transparent.clear();
@@ -543,7 +589,8 @@ void SceneRenderer::Draw(Camera& camera, int fbWidth, int fbHeight, GlResources&
     std::sort(_opaque.begin(), _opaque.end(), [](const Item& a, const Item& b) {
         if (a.mesh != b.mesh) return a.mesh < b.mesh;
         if (a.subMesh != b.subMesh) return a.subMesh < b.subMesh;
-        return a.texture < b.texture;
+        if (a.texture != b.texture) return a.texture < b.texture;
+        return a.distance < b.distance;  // near first: hidden fragments fail the depth test early
     });
     std::stable_sort(_transparent.begin(), _transparent.end(), [](const Item& a, const Item& b) {
         if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
@@ -556,6 +603,9 @@ void SceneRenderer::Draw(Camera& camera, int fbWidth, int fbHeight, GlResources&
     glFrontFace(GL_CW);
     glDisable(GL_BLEND);
     DrawItems(_opaque, true, res, ui, viewProj);
+    // The sky fills only what the opaque pass left uncovered (the depth test rejects the rest
+    // before shading).
+    if (sky) DrawSky(viewProj);
 
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);

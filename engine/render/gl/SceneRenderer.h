@@ -2,10 +2,12 @@
 // Draws the 3D scene for each camera: the sky (or the camera's solid colour), opaque meshes
 // batched into instanced draws by mesh, sub-mesh and texture, then the transparent pass sorted by
 // sorting order and far to near (meshes, world-space canvases), particles as camera-facing quads,
-// trails as camera-facing ribbons, world text labels, and the debug lines when the debug view is on.
+// trails as camera-facing ribbons, world text labels, and the debug lines when the debug view is
+// on.
 //
-// Lighting: albedo × (ambient + directional colour × n·l) + emission, then fog by distance. A
-// scene with no light at all draws at full brightness so nothing vanishes in the dark.
+// Lighting, per vertex: albedo × (ambient + directional colour × n·l) + emission, then fog by
+// distance. A scene with no light at all draws at full brightness so nothing vanishes in the
+// dark.
 #include <epoxy/gl.h>
 
 #include <glm/glm.hpp>
@@ -32,6 +34,7 @@ class SceneRenderer {
 public:
     struct Stats {
         int opaqueItems = 0, transparentItems = 0, culled = 0, drawCalls = 0;
+        long triangles = 0;
     };
 
     SceneRenderer() = default;
@@ -60,7 +63,7 @@ private:
 
     void Visit(GameObject* go);
     void AddRenderer(Renderer& r);
-    void DrawSky(Camera& camera, const glm::mat4& viewProj);
+    void DrawSky(const glm::mat4& viewProj);
     void DrawItems(std::vector<Item>& items, bool instanced, GlResources& res, UiRenderer& ui,
                    const glm::mat4& viewProj);
     void DrawParticles(Camera& camera, const glm::mat4& viewProj, GlResources& res);

@@ -30,7 +30,9 @@ void TextLayout::Layout(GlyphAtlas& atlas, GlyphAtlas::Font& font, float fontSiz
                 if (sz.y > 0) w = fontSize * sz.x / sz.y;
                 h = fontSize;
                 const float y0 = descent * 0.5f;
-                quads.push_back({{current->width, y0}, {current->width + w, y0 + h}, item.sprite->uv(),
+                quads.push_back({{current->width, y0},
+                                 {current->width + w, y0 + h},
+                                 item.sprite->uv(),
                                  item.sprite});
                 ++current->quadCount;
             }
@@ -48,11 +50,14 @@ void TextLayout::Layout(GlyphAtlas& atlas, GlyphAtlas::Font& font, float fontSiz
                 continue;
             }
             const bool space = cp == ' ' || cp == '\t';
-            if (!current || current->space != space || current->newline) current = open(space, false);
+            if (!current || current->space != space || current->newline)
+                current = open(space, false);
             const GlyphAtlas::Glyph& g = atlas.GetGlyph(font, cp == '\t' ? ' ' : cp);
             if (!g.empty) {
                 quads.push_back({{current->width + g.x0 * scale, g.y0 * scale},
-                                 {current->width + g.x1 * scale, g.y1 * scale}, g.uv, nullptr});
+                                 {current->width + g.x1 * scale, g.y1 * scale},
+                                 g.uv,
+                                 nullptr});
                 ++current->quadCount;
             }
             current->width += g.advance * scale * (cp == '\t' ? 4.f : 1.f);
@@ -75,7 +80,8 @@ void TextLayout::Layout(GlyphAtlas& atlas, GlyphAtlas::Font& font, float fontSiz
             line = {p + 1, p + 1, 0};
             continue;
         }
-        if (box.wrap && maxWidth > 0 && !pc.space && line.width > 0 && line.width + pc.width > maxWidth) {
+        if (box.wrap && maxWidth > 0 && !pc.space && line.width > 0 &&
+            line.width + pc.width > maxWidth) {
             line.last = p;
             lines.push_back(line);
             line = {p, p, 0};
@@ -95,7 +101,8 @@ void TextLayout::Layout(GlyphAtlas& atlas, GlyphAtlas::Font& font, float fontSiz
         while (e > l.first && pieces[e - 1].space) l.width -= pieces[--e].width;
     }
 
-    const float blockHeight = lineHeight * static_cast<float>(lines.size() - 1) + (ascent - descent);
+    const float blockHeight =
+        lineHeight * static_cast<float>(lines.size() - 1) + (ascent - descent);
     const float boxHeight = box.max.y - box.min.y;
     // top edge of the block: aligned to the top, middle or bottom of the box.
     float blockTop;

@@ -42,10 +42,12 @@ void UiRenderer::DrawOverlays(int fbWidth, int fbHeight, GlResources& res) {
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    const glm::mat4 ortho = glm::ortho(0.f, static_cast<float>(fbWidth), 0.f, static_cast<float>(fbHeight), -1000.f,
-                                       1000.f);
+    const glm::mat4 ortho = glm::ortho(0.f, static_cast<float>(fbWidth), 0.f,
+                                       static_cast<float>(fbHeight), -1000.f, 1000.f);
     for (Canvas* c : Canvas::SortedCanvases()) {
-        if (!c->rootCanvas() || c->rootCanvas()->renderMode != Canvas::RenderMode::ScreenSpaceOverlay) continue;
+        if (!c->rootCanvas() ||
+            c->rootCanvas()->renderMode != Canvas::RenderMode::ScreenSpaceOverlay)
+            continue;
         DrawCanvas(*c, ortho, res);
     }
     glEnable(GL_DEPTH_TEST);
@@ -77,7 +79,8 @@ void UiRenderer::Visit(GameObject* go, const Canvas& canvas, bool isRoot, GlReso
             DrawText(*txt, overlay, res);
         }
     }
-    for (Transform* child : go->transform()->children()) Visit(child->gameObject(), canvas, false, res);
+    for (Transform* child : go->transform()->children())
+        Visit(child->gameObject(), canvas, false, res);
 }
 
 void UiRenderer::DrawImage(Image& image, GlResources& res) {
@@ -104,7 +107,8 @@ void UiRenderer::DrawImage(Image& image, GlResources& res) {
     };
     ++_graphicsDrawn;
 
-    if (image.preserveAspect && sprite && (image.type == Image::Type::Simple || image.type == Image::Type::Filled)) {
+    if (image.preserveAspect && sprite &&
+        (image.type == Image::Type::Simple || image.type == Image::Type::Filled)) {
         const glm::vec2 s = sprite->size();
         if (s.x > 0 && s.y > 0) {
             const float want = s.x / s.y, have = r.width / r.height;
@@ -137,13 +141,15 @@ void UiRenderer::DrawImage(Image& image, GlResources& res) {
             const float ky = std::min(1.f, r.height / std::max(b.y + b.w, 1e-4f));
             const float xs[4] = {r.x, r.x + b.x * kx, r.x + r.width - b.z * kx, r.x + r.width};
             const float ys[4] = {r.y, r.y + b.y * ky, r.y + r.height - b.w * ky, r.y + r.height};
-            const float du = (uv.z - uv.x) / std::max(ss.x, 1e-4f), dv = (uv.w - uv.y) / std::max(ss.y, 1e-4f);
+            const float du = (uv.z - uv.x) / std::max(ss.x, 1e-4f),
+                        dv = (uv.w - uv.y) / std::max(ss.y, 1e-4f);
             const float us[4] = {uv.x, uv.x + b.x * du, uv.z - b.z * du, uv.z};
             const float vs[4] = {uv.w, uv.w - b.y * dv, uv.y + b.w * dv, uv.y};  // bottom to top
             for (int yi = 0; yi < 3; ++yi) {
                 for (int xi = 0; xi < 3; ++xi) {
                     if (xs[xi + 1] <= xs[xi] || ys[yi + 1] <= ys[yi]) continue;
-                    quad({xs[xi], ys[yi]}, {xs[xi + 1], ys[yi + 1]}, {us[xi], vs[yi + 1], us[xi + 1], vs[yi]});
+                    quad({xs[xi], ys[yi]}, {xs[xi + 1], ys[yi + 1]},
+                         {us[xi], vs[yi + 1], us[xi + 1], vs[yi]});
                 }
             }
             return;
@@ -156,8 +162,10 @@ void UiRenderer::DrawImage(Image& image, GlResources& res) {
             }
             for (float y = r.y; y < r.y + r.height - 1e-3f; y += ts.y) {
                 for (float x = r.x; x < r.x + r.width - 1e-3f; x += ts.x) {
-                    const float w = std::min(ts.x, r.x + r.width - x), h = std::min(ts.y, r.y + r.height - y);
-                    const glm::vec4 q{uv.x, uv.w + (uv.y - uv.w) * (h / ts.y), uv.x + (uv.z - uv.x) * (w / ts.x), uv.w};
+                    const float w = std::min(ts.x, r.x + r.width - x),
+                                h = std::min(ts.y, r.y + r.height - y);
+                    const glm::vec4 q{uv.x, uv.w + (uv.y - uv.w) * (h / ts.y),
+                                      uv.x + (uv.z - uv.x) * (w / ts.x), uv.w};
                     quad({x, y}, {x + w, y + h}, q);
                 }
             }
@@ -169,15 +177,19 @@ void UiRenderer::DrawImage(Image& image, GlResources& res) {
 
     const float fill = image.fillAmount();
     if (fill <= 0) return;
-    if (image.fillMethod == Image::FillMethod::Horizontal || image.fillMethod == Image::FillMethod::Vertical) {
+    if (image.fillMethod == Image::FillMethod::Horizontal ||
+        image.fillMethod == Image::FillMethod::Vertical) {
         glm::vec4 fuv = uv;
         Rect fr = image.FilledRect(&fuv);
         if (image.preserveAspect) {
             // FilledRect works on the full rect: map its share onto the aspect-fitted one.
             const Rect full = rt->rect();
-            const float fx0 = (fr.x - full.x) / full.width, fx1 = (fr.x + fr.width - full.x) / full.width;
-            const float fy0 = (fr.y - full.y) / full.height, fy1 = (fr.y + fr.height - full.y) / full.height;
-            fr = {r.x + fx0 * r.width, r.y + fy0 * r.height, (fx1 - fx0) * r.width, (fy1 - fy0) * r.height};
+            const float fx0 = (fr.x - full.x) / full.width,
+                        fx1 = (fr.x + fr.width - full.x) / full.width;
+            const float fy0 = (fr.y - full.y) / full.height,
+                        fy1 = (fr.y + fr.height - full.y) / full.height;
+            fr = {r.x + fx0 * r.width, r.y + fy0 * r.height, (fx1 - fx0) * r.width,
+                  (fy1 - fy0) * r.height};
         }
         if (fr.width > 0 && fr.height > 0) quad(fr.min(), fr.max(), fuv);
         return;
@@ -190,14 +202,17 @@ void UiRenderer::DrawImage(Image& image, GlResources& res) {
     const int origin = ((image.fillOrigin % 4) + 4) % 4;
     if (image.fillMethod == Image::FillMethod::Radial90) {
         sweep = kPi / 2;
-        const glm::vec2 corners[4] = {r.min(), {r.x, r.y + r.height}, r.max(), {r.x + r.width, r.y}};
+        const glm::vec2 corners[4] = {
+            r.min(), {r.x, r.y + r.height}, r.max(), {r.x + r.width, r.y}};
         centre = corners[origin];
         // Clockwise from the corner: start on the edge that the clockwise sweep leaves.
         const float startsCw[4] = {kPi / 2, 0, -kPi / 2, kPi};
         start = startsCw[origin];
     } else if (image.fillMethod == Image::FillMethod::Radial180) {
         sweep = kPi;
-        const glm::vec2 mids[4] = {{r.center().x, r.y}, {r.x, r.center().y}, {r.center().x, r.y + r.height},
+        const glm::vec2 mids[4] = {{r.center().x, r.y},
+                                   {r.x, r.center().y},
+                                   {r.center().x, r.y + r.height},
                                    {r.x + r.width, r.center().y}};
         centre = mids[origin];
         const float startsCw[4] = {kPi, kPi / 2, 0, -kPi / 2};
@@ -217,11 +232,10 @@ void UiRenderer::DrawImage(Image& image, GlResources& res) {
     const float total = sweep * fill;
     const int steps = std::max(2, static_cast<int>(std::ceil(48 * total / (2 * kPi))) + 1);
     const glm::vec2 cuv = uvAt(r, uv, centre);
-    auto vtx = [&](glm::vec2 p) {
-        return QuadBatch::Vertex{at(p), uvAt(r, uv, p), col};
-    };
+    auto vtx = [&](glm::vec2 p) { return QuadBatch::Vertex{at(p), uvAt(r, uv, p), col}; };
     std::vector<float> angles;
-    for (int i = 0; i <= steps; ++i) angles.push_back(start + dir * total * static_cast<float>(i) / steps);
+    for (int i = 0; i <= steps; ++i)
+        angles.push_back(start + dir * total * static_cast<float>(i) / steps);
     const QuadBatch::Vertex cv{at(centre), cuv, col};
     for (size_t i = 0; i + 1 < angles.size(); ++i) {
         const glm::vec2 a = RectExit(r, centre, angles[i]);
@@ -241,7 +255,8 @@ void UiRenderer::DrawText(Text& text, bool overlay, GlResources& res) {
     if (color.a <= 0.f) return;
     const glm::mat4& m = text.transform()->localToWorldMatrix();
     const float worldScale = glm::length(glm::vec3(m[1]));
-    const float pixels = overlay ? text.fontSize * worldScale : std::clamp(text.fontSize, 24.f, 96.f);
+    const float pixels =
+        overlay ? text.fontSize * worldScale : std::clamp(text.fontSize, 24.f, 96.f);
     GlyphAtlas::Font* font = nullptr;
     try {
         font = &res.atlas.GetFont(GlyphAtlas::ResolveFont(text.font, false),

@@ -100,10 +100,14 @@ TEST(SdlInputBackend, OnlyTheLeftButtonAndKnownKeysCount) {
 
 TEST(SdlInputBackend, ScancodesMapOntoKeys) {
     const std::pair<SDL_Scancode, Input::Key> cases[] = {
-        {SDL_SCANCODE_A, Input::Key::A},       {SDL_SCANCODE_Z, Input::Key::Z},
-        {SDL_SCANCODE_0, Input::Key::Num0},    {SDL_SCANCODE_1, Input::Key::Num1},
-        {SDL_SCANCODE_9, Input::Key::Num9},    {SDL_SCANCODE_F12, Input::Key::F12},
-        {SDL_SCANCODE_SPACE, Input::Key::Space}, {SDL_SCANCODE_GRAVE, Input::Key::BackQuote},
+        {SDL_SCANCODE_A, Input::Key::A},
+        {SDL_SCANCODE_Z, Input::Key::Z},
+        {SDL_SCANCODE_0, Input::Key::Num0},
+        {SDL_SCANCODE_1, Input::Key::Num1},
+        {SDL_SCANCODE_9, Input::Key::Num9},
+        {SDL_SCANCODE_F12, Input::Key::F12},
+        {SDL_SCANCODE_SPACE, Input::Key::Space},
+        {SDL_SCANCODE_GRAVE, Input::Key::BackQuote},
         {SDL_SCANCODE_RSHIFT, Input::Key::RightShift}};
     for (const auto& [sc, key] : cases) {
         EXPECT_EQ(SdlInputBackend::KeyFromScancode(sc), key) << SDL_GetScancodeName(sc);
@@ -118,11 +122,12 @@ TEST(FramePacer, WaitsOutTheTargetFrameOnlyWithoutVsync) {
         {60, 0, 0.004, 1.0 / 60 - 0.004},  // early: wait the rest of the frame
         {60, 0, 0.020, 0},                 // late: no wait
         {30, 0, 0.0, 1.0 / 30},
-        {60, 1, 0.004, 0},                 // vsync paces instead
-        {-1, 0, 0.004, 0},                 // unpaced
+        {60, 1, 0.004, 0},  // vsync paces instead
+        {-1, 0, 0.004, 0},  // unpaced
     };
     for (const Case& c : cases) {
-        EXPECT_NEAR(FramePacer::WaitSeconds(c.target, c.vsync, 10.0, 10.0 + c.elapsed), c.wait, 1e-9)
+        EXPECT_NEAR(FramePacer::WaitSeconds(c.target, c.vsync, 10.0, 10.0 + c.elapsed), c.wait,
+                    1e-9)
             << c.target << " fps, vsync " << c.vsync << ", " << c.elapsed << " s in";
     }
 }

@@ -61,7 +61,8 @@ protected:
         WorldFixture::TearDown();
     }
 
-    Material* MakeMaterial(Color color, Color emission = Color::Clear(), const char* shader = "Standard") {
+    Material* MakeMaterial(Color color, Color emission = Color::Clear(),
+                           const char* shader = "Standard") {
         auto* m = static_cast<Material*>(world->CreateAsset(Material::StaticType()));
         m->shader = shader;
         m->SetColor(color);
@@ -89,7 +90,8 @@ protected:
         cam->backgroundColor = background;
         return cam;
     }
-    RectTransform* UiNode(const char* name, Transform* parent, glm::vec2 anchorMin, glm::vec2 anchorMax) {
+    RectTransform* UiNode(const char* name, Transform* parent, glm::vec2 anchorMin,
+                          glm::vec2 anchorMax) {
         GameObject* go = world->CreateObject(name, parent);
         auto* rt = go->AddComponent<RectTransform>();
         rt->SetAnchorMin(anchorMin);
@@ -119,12 +121,12 @@ protected:
     int width = 0, height = 0;
 };
 
-#define EXPECT_RGB_NEAR(actual, er, eg, eb, tol)          \
-    do {                                                  \
-        const Rgb a_ = (actual);                          \
-        EXPECT_NEAR(a_.r, er, tol) << "red at " #actual;  \
+#define EXPECT_RGB_NEAR(actual, er, eg, eb, tol)           \
+    do {                                                   \
+        const Rgb a_ = (actual);                           \
+        EXPECT_NEAR(a_.r, er, tol) << "red at " #actual;   \
         EXPECT_NEAR(a_.g, eg, tol) << "green at " #actual; \
-        EXPECT_NEAR(a_.b, eb, tol) << "blue at " #actual; \
+        EXPECT_NEAR(a_.b, eb, tol) << "blue at " #actual;  \
     } while (0)
 
 TEST_F(WindowRender, SceneShowsLitUnlitFoggedAndTransparentMeshesOnTheRightSides) {
@@ -205,8 +207,9 @@ TEST_F(WindowRender, OverlayCanvasDrawsPanelsFillsTextAndGroupsInSortOrder) {
     corner->gameObject()->AddComponent<Image>()->color = Color::Black();
 
     app->RunFrames(2);
-    const std::string path =
-        (std::filesystem::temp_directory_path() / ("spark_ui_" + std::to_string(::getpid()) + ".png")).string();
+    const std::string path = (std::filesystem::temp_directory_path() /
+                              ("spark_ui_" + std::to_string(::getpid()) + ".png"))
+                                 .string();
     app->Screenshot(path);
     auto png = Texture::LoadPng(path);
     std::remove(path.c_str());
@@ -214,15 +217,16 @@ TEST_F(WindowRender, OverlayCanvasDrawsPanelsFillsTextAndGroupsInSortOrder) {
     ASSERT_EQ(png->height(), 1280);
     auto px = [&](int x, int y) {
         const Color c = png->GetPixel(x, y);
-        return Rgb{static_cast<int>(std::lround(c.r * 255)), static_cast<int>(std::lround(c.g * 255)),
+        return Rgb{static_cast<int>(std::lround(c.r * 255)),
+                   static_cast<int>(std::lround(c.g * 255)),
                    static_cast<int>(std::lround(c.b * 255))};
     };
-    EXPECT_RGB_NEAR(px(600, 100), 0, 0, 255, 1);      // top right: blue, the group hides green
-    EXPECT_RGB_NEAR(px(100, 100), 0, 0, 255, 1);      // top left: green panel invisible
-    EXPECT_RGB_NEAR(px(360, 1100), 255, 255, 0, 1);   // bottom: yellow
-    EXPECT_RGB_NEAR(px(90, 1280 - 320), 255, 0, 0, 1);    // bar, inside the filled quarter
+    EXPECT_RGB_NEAR(px(600, 100), 0, 0, 255, 1);           // top right: blue, the group hides green
+    EXPECT_RGB_NEAR(px(100, 100), 0, 0, 255, 1);           // top left: green panel invisible
+    EXPECT_RGB_NEAR(px(360, 1100), 255, 255, 0, 1);        // bottom: yellow
+    EXPECT_RGB_NEAR(px(90, 1280 - 320), 255, 0, 0, 1);     // bar, inside the filled quarter
     EXPECT_RGB_NEAR(px(360, 1280 - 320), 255, 255, 0, 1);  // bar, past the fill
-    EXPECT_RGB_NEAR(px(700, 1270), 0, 0, 0, 1);       // the front canvas's corner
+    EXPECT_RGB_NEAR(px(700, 1270), 0, 0, 0, 1);            // the front canvas's corner
     // The text: white glyph pixels inside its band, none outside it.
     int white = 0, whiteOutside = 0;
     for (int y = 0; y < 1280; y += 2) {

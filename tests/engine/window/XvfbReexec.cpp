@@ -22,11 +22,13 @@ struct XvfbReexec {
             if (driver && std::strcmp(driver, "dummy") == 0) unsetenv("SDL_VIDEODRIVER");
             return;
         }
-        if (std::getenv("SPARK_XVFB_CHILD")) return;  // already inside xvfb-run, and still no display
+        if (std::getenv("SPARK_XVFB_CHILD"))
+            return;  // already inside xvfb-run, and still no display
         const char* xvfb = "/usr/bin/xvfb-run";
         if (access(xvfb, X_OK) != 0) return;
         std::ifstream f("/proc/self/cmdline", std::ios::binary);
-        const std::string all((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+        const std::string all((std::istreambuf_iterator<char>(f)),
+                              std::istreambuf_iterator<char>());
         std::vector<std::string> args;
         for (size_t start = 0; start < all.size();) {
             const size_t end = all.find('\0', start);
@@ -41,7 +43,8 @@ struct XvfbReexec {
         const ssize_t n = readlink("/proc/self/exe", self, sizeof(self) - 1);
         if (n <= 0) return;
         self[n] = '\0';
-        std::vector<std::string> cmd = {xvfb, "-a", "-s", "-screen 0 1024x1536x24 -nolisten tcp", self};
+        std::vector<std::string> cmd = {xvfb, "-a", "-s", "-screen 0 1024x1536x24 -nolisten tcp",
+                                        self};
         for (size_t i = 1; i < args.size(); ++i) cmd.push_back(args[i]);
         std::vector<char*> argv;
         for (std::string& s : cmd) argv.push_back(s.data());
