@@ -10,8 +10,10 @@
 #include "engine/core/Transform.h"
 #include "engine/render/gl/GlResources.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiParticleEmitter.h"
 
 namespace engine {
 namespace {
@@ -77,6 +79,8 @@ void UiRenderer::Visit(GameObject* go, const Canvas& canvas, bool isRoot, GlReso
             DrawImage(*img, res);
         } else if (auto* txt = dynamic_cast<Text*>(c)) {
             DrawText(*txt, overlay, res);
+        } else if (auto* fx = dynamic_cast<UiParticleEmitter*>(c)) {
+            DrawParticles(*fx, res);
         }
     }
     for (Transform* child : go->transform()->children())
@@ -245,6 +249,27 @@ void UiRenderer::DrawImage(Image& image, GlResources& res) {
         const glm::vec2 mp = RectExit(r, centre, mid);
         res.batch.AddTriangle(tex, cv, vtx(a), vtx(mp));
         res.batch.AddTriangle(tex, cv, vtx(mp), vtx(b));
+    }
+}
+
+void UiRenderer::DrawParticles(UiParticleEmitter& emitter, GlResources& res) {
+    const auto& list = emitter.particles();
+    if (list.empty()) return;
+    const float alpha = CanvasGroup::EffectiveAlpha(emitter.gameObject());
+    if (alpha <= 0) return;
+    Sprite* sprite = emitter.sprite.get();
+    const GLuint tex = sprite ? res.textures.Get(sprite->texture.get()) : res.softDot;
+    const glm::vec4 uv = sprite ? sprite->uv() : glm::vec4(0, 0, 1, 1);
+    const glm::mat4& m = emitter.transform()->localToWorldMatrix();
+    auto at = [&](float x, float y) { return glm::vec3(m * glm::vec4(x, y, 0, 1)); };
+    for (const auto& p : list) {
+        const float h = p.size * 0.5f;
+        glm::vec4 col = p.color.ToVec4();
+        col.a *= alpha;
+        res.batch.AddQuad(tex, at(p.position.x - h, p.position.y - h),
+                          at(p.position.x - h, p.position.y + h),
+                          at(p.position.x + h, p.position.y + h),
+                          at(p.position.x + h, p.position.y - h), uv, col);
     }
 }
 

@@ -8,7 +8,8 @@
 // Images: simple, sliced (nine-slice by the sprite's borders), tiled, filled (horizontal,
 // vertical and radial fills), with the sprite's texture rect, the graphic's draw colour (colour ×
 // transition tint × canvas-group alpha). Texts: glyphs from the atlas, wrapped in the rect,
-// nine-way aligned, with inline sprites.
+// nine-way aligned, with inline sprites. UI particles: their sprite (or a soft dot) per particle,
+// in the emitter's local space.
 #include <glm/glm.hpp>
 #include <vector>
 
@@ -20,6 +21,7 @@ class Canvas;
 class GameObject;
 class Image;
 class Text;
+class UiParticleEmitter;
 struct GlResources;
 
 class UiRenderer {
@@ -32,6 +34,7 @@ private:
     void Visit(GameObject* go, const Canvas& canvas, bool isRoot, GlResources& res);
     void DrawImage(Image& image, GlResources& res);
     void DrawText(Text& text, bool overlay, GlResources& res);
+    void DrawParticles(UiParticleEmitter& emitter, GlResources& res);
 
     std::vector<TextLayout::Item> _items;
     std::vector<TextLayout::Quad> _quads;
