@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "engine/platform/DataDir.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/PublisherSdk.h"
+#include "engine/window/DesktopApp.h"
 #include "game/GameTypes.h"
 #include "game/flow/Autoplay.h"
 #include "game/flow/DebugOptionRunner.h"
@@ -32,6 +34,7 @@ struct Options {
     std::string report;
     std::vector<std::string> debugOptions;
     bool autoplay = false;
+    std::string screenshot;
 };
 
 int RunHeadless(engine::World& world, const Options& o) {
@@ -44,6 +47,21 @@ int RunHeadless(engine::World& world, const Options& o) {
         if (seconds >= 0 && world.time().unscaledTime >= seconds - 1e-6) break;
         world.Step(dt);
     }
+    return 0;
+}
+
+// Windowed: real frame time and pacing, or a fixed step when a screenshot of a given frame is
+// asked for (so the picture is repeatable).
+int RunWindowed(engine::DesktopApp& desktop, const Options& o) {
+    const bool bounded = o.frames >= 0 || o.seconds >= 0;
+    if (!o.screenshot.empty()) desktop.SetFixedFrameTime(static_cast<float>(o.fixedStep));
+    if (o.frames >= 0) {
+        desktop.RunFrames(o.frames);
+    } else if (o.seconds >= 0) {
+        desktop.RunSeconds(static_cast<float>(o.seconds));
+    }
+    if (!bounded) desktop.Run();
+    if (!o.screenshot.empty()) desktop.Screenshot(o.screenshot);
     return 0;
 }
 
@@ -65,6 +83,8 @@ int main(int argc, char** argv) {
         ->take_all()
         ->allow_extra_args(false);
     app.add_flag("--autoplay", o.autoplay, "Let the bot play: start from the menu, continue after a win");
+    app.add_option("--screenshot", o.screenshot,
+                   "Write a PNG of the last frame to FILE and exit (with --frames N or --seconds S)");
     app.set_version_flag("--version", std::string("sparksquad 0.1.0"));
     try {
         app.parse(argc, argv);
@@ -84,6 +104,36 @@ int main(int argc, char** argv) {
     engine::PublisherSdk::OpenLog(dataDir);
     if (o.seed) engine::Random::InitState(*o.seed);
 
+    if (!o.screenshot.empty() && o.headless) {
+        std::fprintf(stderr, "--screenshot needs a window: leave out --headless (run under xvfb-run without a display)\n");
+        return 2;
+    }
+    if (!o.screenshot.empty() && o.frames < 0 && o.seconds < 0) {
+        std::fprintf(stderr, "--screenshot needs --frames N or --seconds S\n");
+        return 2;
+    }
+    std::unique_ptr<engine::DesktopApp> desktop;
+    if (!o.headless) {
+        if (engine::DesktopApp::DisplayAvailable()) {
+            try {
+                desktop = std::make_unique<engine::DesktopApp>();
+                engine::DesktopApp::Options wo;
+                wo.hidden = !o.screenshot.empty();
+                wo.liveAudio = o.screenshot.empty();  // a picture needs no sound device
+                desktop->Open(720, 1280, wo);
+            } catch (const std::exception& e) {
+                engine::Log::Warning("no window ({}): running headless", e.what());
+                desktop.reset();
+            }
+        } else {
+            engine::Log::Info("no display: running headless");
+        }
+        if (!desktop && !o.screenshot.empty()) {
+            std::fprintf(stderr, "--screenshot: no window could be opened\n");
+            return 1;
+        }
+    }
+
     try {
         engine::World world;
         engine::AssetDatabase::Get().LoadProjectSettings();
@@ -94,10 +144,7 @@ int main(int argc, char** argv) {
         }
         if (o.autoplay) game::Autoplay::Install();
         world.LoadSceneNow(0);
-        if (!o.headless) {
-            engine::Log::Info("no window backend in this build yet: running headless");
-        }
-        const int rc = RunHeadless(world, o);
+        const int rc = desktop ? RunWindowed(*desktop, o) : RunHeadless(world, o);
         if (report) {
             std::string error;
             if (!report->Write(o.report, &error)) {
@@ -107,6 +154,9 @@ int main(int argc, char** argv) {
         }
         return rc;
     } catch (const engine::DataError& e) {
+        engine::Log::Error("{}", e.what());
+        return 1;
+    } catch (const std::runtime_error& e) {
         engine::Log::Error("{}", e.what());
         return 1;
     }
