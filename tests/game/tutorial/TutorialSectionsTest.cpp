@@ -1,0 +1,213 @@
+// The four section kinds: the button-click lesson, delays and captions on real time, actions.
+#include <gmock/gmock.h>
+
+#include "engine/core/Time.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Text.h"
+#include "game/tutorial/TutorialSections.h"
+#include "tests/game/tutorial/TutorialFixture.h"
+
+namespace tutorialtest {
+namespace {
+
+using engine::Time;
+using game::ActionBetweenTutorial;
+using game::ButtonClickActionTutorial;
+using game::DelayBetweenTutorial;
+using game::TestTutorial;
+using game::TutorialSectionGroup;
+using Align = engine::Text::Alignment;
+
+class TutorialSectionsTest : public TutorialFixture {
+protected:
+    void SetUp() override {
+        TutorialFixture::SetUp();
+        manager = SpawnManager();
+        Step();
+        ui = manager->UI();
+    }
+    ButtonClickActionTutorial* ButtonSection(const std::string& buttonName, bool pause, bool glow) {
+        auto* s = static_cast<ButtonClickActionTutorial*>(world->CreateAsset(ButtonClickActionTutorial::StaticType()));
+        s->buttonName = buttonName;
+        s->tutorialText = "TAP HERE";
+        s->textAlignment = Align::Top;
+        s->pauseGame = pause;
+        s->glowButton = glow;
+        return s;
+    }
+    bool HandShown() const { return ui->handPanel->activeSelf(); }
+    bool InfoShown() const { return ui->infoPanel->activeSelf(); }
+
+    game::TutorialManager* manager = nullptr;
+    game::TutorialUIController* ui = nullptr;
+};
+
+TEST_F(TutorialSectionsTest, ButtonSectionPointsAtTheButtonPausesAndEndsOnARealTap) {
+    engine::Button* button = MakeButton("PlayButton", {360, 300});
+    int ownClicks = 0;
+    button->onClick.AddListener(nullptr, [&] { ++ownClicks; });
+    manager->StartTutorial(TutorialSectionGroup::New(ButtonSection("PlayButton", true, false)));
+    EXPECT_FLOAT_EQ(Time::timeScale(), 0.f);
+    EXPECT_TRUE(HandShown());
+    EXPECT_EQ(ui->handImageTransform->transform()->position(), button->transform()->position());
+    Step(5);
+    EXPECT_FALSE(manager->SectionGroups.empty());
+
+    // The hand stands over the button on a higher canvas; the tap still reaches the button.
+    input->Tap({360, 300});
+    Step(2);
+    EXPECT_EQ(ownClicks, 1);
+    EXPECT_TRUE(manager->SectionGroups.empty());
+    EXPECT_FLOAT_EQ(Time::timeScale(), 1.f);
+    EXPECT_FALSE(HandShown());
+    EXPECT_FALSE(InfoShown());
+    EXPECT_EQ(ui->handImageTransform->transform()->localScale(), glm::vec3(1));
+
+    // The section no longer listens once it has ended.
+    input->Tap({360, 300});
+    Step(2);
+    EXPECT_EQ(ownClicks, 2);
+}
+
+TEST_F(TutorialSectionsTest, TheHintGoesUnderTheHandOrIntoTheGlowingInfoPanel) {
+    for (bool glow : {false, true}) {
+        SCOPED_TRACE(glow);
+        engine::Button* button = MakeButton("PlayButton", {200, 500}, {240, 90});
+        ButtonClickActionTutorial* s = ButtonSection("PlayButton", false, glow);
+        s->OnTutorialStart();
+        EXPECT_FLOAT_EQ(Time::timeScale(), 1.f);
+        EXPECT_TRUE(HandShown());
+        EXPECT_EQ(InfoShown(), glow);
+        EXPECT_EQ(ui->handText->text(), glow ? "" : "TAP HERE");
+        EXPECT_EQ(ui->infoText->text(), glow ? "TAP HERE" : "");
+        if (glow) {
+            EXPECT_EQ(ui->infoText->alignment, Align::Top);
+            EXPECT_EQ(ui->infoMaskTransform->sizeDelta(), glm::vec2(240, 90));
+            EXPECT_EQ(glm::vec2(ui->infoMaskTransform->transform()->position()), glm::vec2(200, 500));
+        }
+        button->onClick.Invoke();
+        EXPECT_TRUE(s->EndCheck());
+        s->OnTutorialEnded();
+        EXPECT_FALSE(HandShown());
+        EXPECT_FALSE(InfoShown());
+        engine::Destroy(button->gameObject());
+        Step();
+    }
+}
+
+TEST_F(TutorialSectionsTest, AMissingButtonShowsNothingAndEndsAtOnce) {
+    struct Case {
+        const char* what;
+        bool makeObjectWithoutButton;
+        bool pause;
+    };
+    for (const Case& c : {Case{"no object", false, true}, Case{"no object, no pause", false, false},
+                          Case{"no button on it", true, true}}) {
+        SCOPED_TRACE(c.what);
+        if (c.makeObjectWithoutButton) Node("Ghost", {100, 100}, {50, 50});
+        Time::SetTimeScale(0.5f);
+        ButtonClickActionTutorial* s = ButtonSection("Ghost", c.pause, true);
+        s->OnTutorialStart();
+        EXPECT_FLOAT_EQ(Time::timeScale(), 0.5f);
+        EXPECT_FALSE(HandShown());
+        EXPECT_FALSE(InfoShown());
+        EXPECT_TRUE(s->EndCheck());
+        s->OnTutorialEnded();
+        // A section that pauses always resumes the game when it ends.
+        EXPECT_FLOAT_EQ(Time::timeScale(), c.pause ? 1.f : 0.5f);
+    }
+}
+
+TEST_F(TutorialSectionsTest, TheHandPulsesOncePerSecondOfRealTime) {
+    MakeButton("PlayButton", {360, 300});
+    ButtonClickActionTutorial* s = ButtonSection("PlayButton", true, false);
+    s->OnTutorialStart();
+    const float dt = 1.f / 64;  // exact in binary, so a cycle is exactly 64 ticks
+    std::vector<float> scales;
+    for (int i = 0; i <= 64; ++i) {
+        Step(1, dt);
+        s->Tick();
+        scales.push_back(ui->handImageTransform->transform()->localScale().x);
+    }
+    EXPECT_FLOAT_EQ(scales[0], 1.f);
+    EXPECT_FLOAT_EQ(scales[64], 1.f);
+    const auto peak = std::max_element(scales.begin(), scales.end());
+    // The out-quad ease passes 0.5 at 1 - sqrt(1/2) = 0.293 s: the tick at 19/64 s.
+    EXPECT_EQ(peak - scales.begin(), 19);
+    EXPECT_NEAR(*peak, 1.1f, 0.002f);
+    EXPECT_LE(*peak, 1.1f);
+}
+
+TEST_F(TutorialSectionsTest, DelaysCountRealTimeAlsoWhilePaused) {
+    struct Case {
+        float delay;
+        float dt;
+        float timeScale;
+        int ticks;
+    };
+    const Case cases[] = {{1, 0.25f, 0, 4}, {1, 0.25f, 1, 4}, {0.75f, 0.5f, 0, 2}, {0.1f, 0.25f, 0, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "delay " << c.delay << " dt " << c.dt << " scale " << c.timeScale);
+        Time::SetTimeScale(c.timeScale);
+        Step(1, c.dt);
+        DelayBetweenTutorial* delay = DelayBetweenTutorial::New(c.delay);
+        auto* test = static_cast<TestTutorial*>(world->CreateAsset(TestTutorial::StaticType()));
+        test->delay = c.delay;
+        int delayTicks = 0, testTicks = 0;
+        for (int i = 0; i < 20 && !delay->EndCheck(); ++i, ++delayTicks) {
+            delay->Tick();
+            Step(1, c.dt);
+        }
+        for (int i = 0; i < 20 && !test->EndCheck(); ++i, ++testTicks) {
+            test->Tick();
+            Step(1, c.dt);
+        }
+        EXPECT_EQ(delayTicks, c.ticks);
+        EXPECT_EQ(testTicks, c.ticks);
+    }
+    EXPECT_FLOAT_EQ(DelayBetweenTutorial().delay, 1.f);
+}
+
+TEST_F(TutorialSectionsTest, TestSectionCaptionsThePlayerWithTheGameStopped) {
+    engine::GameObject* cam = engine::GameObject::Create("Main Camera");
+    cam->SetTag("MainCamera");
+    auto* camera = cam->AddComponent<engine::Camera>();
+    engine::GameObject* squad = engine::GameObject::Create("Squad");
+    squad->SetTag("Player");
+    squad->transform()->SetPosition({1, 0, 10});
+    Step(1, 0.25f);
+
+    auto* s = static_cast<TestTutorial*>(world->CreateAsset(TestTutorial::StaticType()));
+    EXPECT_EQ(s->text, "THIS IS PLAYER");
+    manager->StartTutorial(TutorialSectionGroup::New(s));
+    EXPECT_TRUE(InfoShown());
+    EXPECT_EQ(ui->infoText->text(), "THIS IS PLAYER");
+    EXPECT_EQ(ui->infoText->alignment, Align::Bottom);
+    const glm::vec3 expected = camera->WorldToScreenPoint({1, 2, 10});
+    const glm::vec3 mask = ui->infoMaskTransform->transform()->position();
+    EXPECT_NEAR(mask.x, expected.x, 1e-3f);
+    EXPECT_NEAR(mask.y, expected.y, 1e-3f);
+    EXPECT_EQ(ui->infoMaskTransform->sizeDelta(), glm::vec2(500, 500));
+    EXPECT_FLOAT_EQ(Time::timeScale(), 0.f);
+
+    Step(3, 0.25f);  // with the tick inside the start call: four ticks of 0.25 s
+    EXPECT_TRUE(manager->SectionGroups.empty());
+    EXPECT_FLOAT_EQ(Time::timeScale(), 1.f);
+    EXPECT_FALSE(InfoShown());
+    EXPECT_EQ(ui->infoText->text(), "");
+}
+
+TEST_F(TutorialSectionsTest, AnActionRunsOnceAtStartAndEndsOnItsFirstTick) {
+    int runs = 0;
+    TutorialSectionGroup* g = TutorialSectionGroup::New(ActionBetweenTutorial::New([&] { ++runs; }));
+    g->Add(Probe("after", 3));
+    manager->StartTutorial(g);
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(g->currentSectionIndex(), 1);
+    Step(3);
+    EXPECT_EQ(runs, 1);
+    EXPECT_TRUE(manager->SectionGroups.empty());
+}
+
+}  // namespace
+}  // namespace tutorialtest

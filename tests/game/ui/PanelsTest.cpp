@@ -1,0 +1,314 @@
+// Panels on the project's game scene: fades on unscaled time, the panel table per state, the
+// loading bar, the money flight, the upgrade cards and the settings popup.
+#include <gtest/gtest.h>
+
+#include "engine/audio/AudioService.h"
+#include "engine/core/Time.h"
+#include "engine/platform/Haptics.h"
+#include "engine/platform/PlayerPrefs.h"
+#include "engine/platform/UrlOpener.h"
+#include "game/common/FunctionHelpers.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/LevelManager.h"
+#include "game/flow/PlayerStats.h"
+#include "game/ui/FinishFailPanel.h"
+#include "game/ui/FinishSuccessPanel.h"
+#include "game/ui/ImageToggle.h"
+#include "game/ui/InGamePanel.h"
+#include "game/ui/LoadingPanel.h"
+#include "game/ui/MenuPanel.h"
+#include "game/ui/MoneyPanel.h"
+#include "game/ui/SettingsPanel.h"
+#include "game/ui/SettingsPopup.h"
+#include "game/ui/UIManager.h"
+#include "game/ui/UpgradeCardController.h"
+#include "game/ui/UpgradesPanel.h"
+#include "game/upgrades/UpgradeItemBase.h"
+#include "tests/game/common/GameTestFixture.h"
+
+namespace {
+
+using game::GameManager;
+using game::GameState;
+
+class PanelsTest : public gametest::GameFixture {
+protected:
+    void Load() {
+        world->LoadSceneNow(1);
+        Step();
+        ui = GameManager::Instance()->uiManager.get();
+    }
+    void StartAtMenu() {
+        Load();
+        StepSeconds(2.f);
+        ASSERT_EQ(GameManager::gameState, GameState::Menu);
+    }
+    std::vector<std::string> Shown() const {
+        std::vector<std::string> out;
+        for (const auto& p : ui->allPanels()) {
+            if (p->IsShown()) out.push_back(p->gameObject()->name());
+        }
+        return out;
+    }
+    game::UIManager* ui = nullptr;
+};
+
+TEST_F(PanelsTest, LoadingBarIsEmptyForItsDelayAndFullAfterOnePointSixRealSeconds) {
+    world->LoadSceneNow(1);
+    engine::Time::SetTimeScale(0.f);  // unscaled: independent of the time scale
+    Step();
+    ui = GameManager::Instance()->uiManager.get();
+    auto* loading = ui->GetPanel<game::LoadingPanel>();
+    EXPECT_EQ(Shown(), std::vector<std::string>{"LoadingPanel"});
+    StepSeconds(0.55f);
+    EXPECT_FLOAT_EQ(loading->loadingProgress->fillAmount(), 0.f);
+    StepSeconds(0.5f);
+    EXPECT_GT(loading->loadingProgress->fillAmount(), 0.f);
+    EXPECT_EQ(GameManager::gameState, GameState::Loading);
+    StepSeconds(0.6f);
+    EXPECT_EQ(GameManager::gameState, GameState::Menu);
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"MenuPanel", "MoneyPanel", "SettingsPanel"}));
+    // The loading panel fades out while the menu is already there.
+    EXPECT_TRUE(loading->InProcess());
+}
+
+TEST_F(PanelsTest, PanelTablePerState) {
+    StartAtMenu();
+    GameManager::StartGame();
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"InGamePanel", "MoneyPanel", "SettingsPanel"}));
+    EXPECT_EQ(ui->GetPanel<game::InGamePanel>()->levelText->text(), "LEVEL 1");
+    auto* settings = ui->GetPanel<game::SettingsPanel>();
+    std::vector<std::string> events;
+    settings->OnPanelHidden.Add(nullptr, [&] { events.push_back("hidden"); });
+    settings->OnPanelShown.Add(nullptr, [&] { events.push_back("shown"); });
+    GameManager::ChangeGameState(GameState::Paused);
+    EXPECT_EQ(Shown(), std::vector<std::string>{"SettingsPanel"});
+    EXPECT_EQ(events, (std::vector<std::string>{"hidden", "shown"}));
+    GameManager::ChangeGameState(GameState::FinishSuccess);
+    EXPECT_EQ(Shown(), std::vector<std::string>{"FinishSuccessPanel"});
+    GameManager::ChangeGameState(GameState::FinishFailure);
+    EXPECT_EQ(Shown(), std::vector<std::string>{"FinishFailPanel"});
+    GameManager::ChangeGameState(static_cast<GameState>(42));
+    EXPECT_TRUE(Shown().empty());
+}
+
+TEST_F(PanelsTest, GetPanelFollowsTheListOrder) {
+    Load();
+    EXPECT_EQ(ui->GetPanel<game::UIPanel>(), ui->GetPanel<game::LoadingPanel>());
+    EXPECT_EQ(ui->GetPanel<game::SettingsPopup>(), nullptr);
+    EXPECT_NE(ui->GetPanel<game::InGamePanel>(), nullptr);
+}
+
+TEST_F(PanelsTest, FadesRunOnUnscaledTimeAndCanBeCutOff) {
+    StartAtMenu();
+    auto* panel = ui->GetPanel<game::FinishFailPanel>();
+    engine::CanvasGroup* group = panel->CanvasGroup();
+    group->alpha = 0.5f;
+    engine::Time::SetTimeScale(0.f);
+    Step();
+    int shown = 0;
+    panel->OnPanelShown.Add(nullptr, [&] { ++shown; });
+    panel->ShowPanel(true);
+    EXPECT_EQ(shown, 1);
+    EXPECT_TRUE(panel->InProcess());
+    EXPECT_TRUE(group->interactable);
+    StepSeconds(0.1f);
+    const float mid = group->alpha;
+    EXPECT_GT(mid, 0.5f);
+    EXPECT_LT(mid, 1.f);
+    // An animated hide continues from there and lasts the full fade.
+    panel->HidePanel(true);
+    EXPECT_FALSE(group->interactable);
+    EXPECT_FALSE(group->blocksRaycasts);
+    StepSeconds(0.15f);
+    EXPECT_TRUE(panel->InProcess());
+    StepSeconds(0.1f);
+    EXPECT_FALSE(panel->InProcess());
+    EXPECT_FLOAT_EQ(group->alpha, 0.f);
+    // A plain hide during an animated show: alpha 0 for good.
+    panel->ShowPanel(true);
+    StepSeconds(0.05f);
+    panel->HidePanel(false);
+    EXPECT_FALSE(panel->InProcess());
+    StepSeconds(0.3f);
+    EXPECT_FLOAT_EQ(group->alpha, 0.f);
+    EXPECT_FALSE(panel->InProcess());
+    panel->ShowPanel(false);
+    panel->ShowPanel(false);
+    EXPECT_EQ(shown, 4);
+}
+
+TEST_F(PanelsTest, MoneyLandsOnlyAfterTheFlightAndPausedIconsStandStill) {
+    StartAtMenu();
+    auto* money = ui->GetPanel<game::MoneyPanel>();
+    const float before = game::PlayerStats::Money();
+    ui->SpawnMoney(25.f, glm::vec3(0.f));
+    const glm::vec3 start = money->moneyPool()[0].moneyTransform->position();
+    EXPECT_LE(glm::length(glm::vec2(start) - glm::vec2(360, 640)), 300.f + 1e-3f);
+    StepSeconds(0.6f);
+    EXPECT_FLOAT_EQ(game::PlayerStats::Money(), before);
+    StepSeconds(0.15f);
+    EXPECT_FLOAT_EQ(game::PlayerStats::Money(), before + 25.f);
+    EXPECT_EQ(money->moneyText->text(), game::FunctionHelpers::ToMoney(before + 25.f));
+
+    GameManager::GamePauseState(true, false, 1);
+    ui->SpawnMoney(5.f, glm::vec3(0.f));
+    const glm::vec3 pausedAt = money->moneyPool()[0].moneyTransform->position();
+    StepSeconds(1.f);
+    EXPECT_EQ(money->moneyPool()[0].moneyTransform->position(), pausedAt);
+    EXPECT_FLOAT_EQ(game::PlayerStats::Money(), before + 25.f);
+    GameManager::GamePauseState(false, false, 1);
+    StepSeconds(0.8f);
+    EXPECT_FLOAT_EQ(game::PlayerStats::Money(), before + 30.f);
+}
+
+TEST_F(PanelsTest, IconPoolGrowsToElevenAndIsReused) {
+    StartAtMenu();
+    auto* money = ui->GetPanel<game::MoneyPanel>();
+    EXPECT_EQ(money->moneyPool().size(), 10u);
+    for (int i = 0; i < 11; ++i) ui->SpawnMoney(1.f, glm::vec3(0.f));
+    EXPECT_EQ(money->moneyPool().size(), 11u);
+    StepSeconds(0.8f);
+    for (int i = 0; i < 11; ++i) ui->SpawnMoney(1.f, glm::vec3(0.f));
+    EXPECT_EQ(money->moneyPool().size(), 11u);
+}
+
+TEST_F(PanelsTest, HiddenCounterCatchesUpWhenShownAgain) {
+    StartAtMenu();
+    auto* money = ui->GetPanel<game::MoneyPanel>();
+    GameManager::StartGame();
+    GameManager::EndGame(true);  // the success screen hides the counter
+    ui->SpawnMoney(40.f, glm::vec3(0.f));
+    const std::string shownBefore = money->moneyText->text();
+    StepSeconds(0.8f);
+    EXPECT_EQ(money->moneyText->text(), shownBefore);
+    GameManager::Instance()->LoadNextLevel();
+    StepSeconds(2.f);
+    EXPECT_EQ(money->moneyText->text(), game::FunctionHelpers::ToMoney(game::PlayerStats::Money()));
+}
+
+TEST_F(PanelsTest, CardsShowLevelAndPriceAndFollowTheMoney) {
+    game::PlayerStats::SetMoney(0);
+    engine::PlayerPrefs::SetFloat("Money", 100.f);
+    StartAtMenu();
+    auto* cards = ui->GetPanel<game::MenuPanel>()->upgradesPanel.get();
+    ASSERT_EQ(cards->upgradeButtons().size(), 2u);
+    Step();  // the authored placeholder is gone
+    EXPECT_EQ(cards->itemsContainer->childCount(), 2);
+    game::UpgradeCardController* speed = cards->upgradeButtons()[0].get();
+    game::UpgradeCardController* voltage = cards->upgradeButtons()[1].get();
+    EXPECT_EQ(speed->titleText->text(), "Attack Speed");
+    EXPECT_EQ(speed->levelText->text(), "1");
+    EXPECT_EQ(speed->priceText->text(), "<sprite=0> 100");
+    EXPECT_TRUE(speed->button()->interactable());  // 100 of 100
+
+    const int haptics = HapticCount();
+    speed->button()->OnPointerClick({});
+    EXPECT_FLOAT_EQ(game::PlayerStats::Money(), 0.f);
+    EXPECT_EQ(speed->levelText->text(), "2");
+    EXPECT_EQ(speed->priceText->text(), "<sprite=0> 150");
+    EXPECT_FALSE(speed->button()->interactable());
+    EXPECT_FALSE(voltage->button()->interactable());
+    EXPECT_EQ(HapticCount(), haptics + 1);
+
+    // Money landing from a flight makes the card tappable the moment it lands.
+    ui->SpawnMoney(150.f, glm::vec3(0.f));
+    StepSeconds(0.75f);
+    EXPECT_TRUE(speed->button()->interactable());
+    EXPECT_TRUE(voltage->button()->interactable());
+    // The success screen's cards follow the money too, though hidden.
+    auto* endCards = ui->GetPanel<game::FinishSuccessPanel>()->upgradesPanel.get();
+    EXPECT_TRUE(endCards->upgradeButtons()[0]->button()->interactable());
+}
+
+TEST_F(PanelsTest, SettingsPauseTheGameAndStoreTheSwitches) {
+    StartAtMenu();
+    GameManager::StartGame();
+    auto* settings = ui->GetPanel<game::SettingsPanel>();
+    game::SettingsPopup* popup = settings->settingsPopup.get();
+    settings->settingsButton->OnPointerClick({});
+    EXPECT_EQ(engine::Time::timeScale(), 0.f);
+    EXPECT_EQ(GameManager::gameState, GameState::Paused);
+    EXPECT_TRUE(popup->IsShown());
+    StepSeconds(0.25f);
+    EXPECT_FLOAT_EQ(popup->CanvasGroup()->alpha, 1.f);
+
+    popup->vibrationButton->OnPointerClick({});
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("VibrationEnabled", -1), 0);
+    EXPECT_FALSE(engine::Haptics::IsEnabled());
+    popup->soundButton->OnPointerClick({});
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("IsMuted", -1), 0);
+    EXPECT_FLOAT_EQ(world->GetSystem<engine::AudioService>().globalVolume(), 0.f);
+    popup->privacyPolicyButton->OnPointerClick({});
+    ASSERT_EQ(engine::UrlOpener::Recorded().size(), 1u);
+    EXPECT_NE(engine::UrlOpener::Recorded()[0].find("/privacy-policy"), std::string::npos);
+
+    popup->closeBackground->OnPointerClick({});
+    EXPECT_FALSE(popup->IsShown());
+    EXPECT_FLOAT_EQ(popup->CanvasGroup()->alpha, 0.f);
+    EXPECT_EQ(engine::Time::timeScale(), 1.f);
+    EXPECT_EQ(GameManager::gameState, GameState::InGame);
+
+    // The next start of the game scene restores both switches as off.
+    world->LoadScene(1);
+    StepSeconds(2.f);
+    ui = GameManager::Instance()->uiManager.get();
+    popup = ui->GetPanel<game::SettingsPanel>()->settingsPopup.get();
+    EXPECT_FALSE(popup->vibrationButton->isOn());
+    EXPECT_FALSE(popup->soundButton->isOn());
+    EXPECT_FALSE(engine::Haptics::IsEnabled());
+}
+
+TEST_F(PanelsTest, RestartFromTheSettingsInTheMenuLoadsTheSameLevel) {
+    StartAtMenu();
+    auto* popup = ui->GetPanel<game::SettingsPanel>()->settingsPopup.get();
+    popup->ShowPanel(true);
+    popup->restartButton->OnPointerClick({});
+    EXPECT_EQ(GameManager::gameState, GameState::Loading);
+    EXPECT_EQ(engine::Time::timeScale(), 1.f);
+    EXPECT_EQ(game::LevelManager::LevelIndex(), 0);
+}
+
+TEST_F(PanelsTest, ToggleShrinksWhilePressedOnRealTimeAndShowsOnOffLooks) {
+    StartAtMenu();
+    game::ImageToggle* toggle = ui->GetPanel<game::SettingsPanel>()->settingsPopup->vibrationButton.get();
+    const glm::vec3 scale = toggle->transform()->localScale();
+    engine::Time::SetTimeScale(0.f);
+    toggle->UpdateScaleFactor(game::ImageToggle::PressScaleFactor);
+    StepSeconds(0.1f);
+    EXPECT_LT(toggle->currentScaleFactor(), 1.f);
+    EXPECT_GT(toggle->currentScaleFactor(), 0.92f);
+    StepSeconds(0.15f);
+    EXPECT_FLOAT_EQ(toggle->transform()->localScale().x, scale.x * 0.92f);
+    toggle->UpdateScaleFactor(1.f);
+    StepSeconds(0.25f);
+    EXPECT_FLOAT_EQ(toggle->transform()->localScale().x, scale.x);
+
+    // Colour tint: selected colour while on, normal while off.
+    toggle->SetIsOn(true);
+    toggle->SetGraphics(engine::Selectable::SelectionState::Highlighted);
+    EXPECT_EQ(toggle->targetGraphic->color, toggle->colors.selectedColor);
+    toggle->SetIsOn(false);
+    toggle->SetGraphics(engine::Selectable::SelectionState::Pressed);
+    EXPECT_EQ(toggle->targetGraphic->color, toggle->colors.normalColor);
+
+    // Sprite swap: the selected sprite while on, the authored one while off.
+    auto on = engine::Sprite::Create("on", nullptr);
+    auto off = engine::Sprite::Create("off", nullptr);
+    auto* image = toggle->image();
+    image->sprite = engine::Handle<engine::Sprite>(off.get());
+    toggle->transition = engine::Selectable::Transition::SpriteSwap;
+    toggle->spriteState.selectedSprite = engine::Handle<engine::Sprite>(on.get());
+    toggle->Awake();  // remembers the authored sprite
+    toggle->SetIsOn(true);
+    toggle->SetGraphics(engine::Selectable::SelectionState::Normal);
+    EXPECT_EQ(image->sprite.get(), on.get());
+    toggle->SetIsOn(false);
+    toggle->SetGraphics(engine::Selectable::SelectionState::Normal);
+    EXPECT_EQ(image->sprite.get(), off.get());
+    toggle->transition = static_cast<engine::Selectable::Transition>(9);
+    EXPECT_THROW(toggle->SetGraphics(engine::Selectable::SelectionState::Normal), std::out_of_range);
+    toggle->transition = engine::Selectable::Transition::ColorTint;
+}
+
+}  // namespace
