@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/assets/AssetDatabase.h"
 #include "engine/app/EngineTypes.h"
+#include "engine/assets/AssetDatabase.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
@@ -40,7 +40,9 @@ struct Options {
 int RunHeadless(engine::World& world, const Options& o) {
     const float dt = static_cast<float>(o.fixedStep);
     const bool bounded = o.frames >= 0 || o.seconds >= 0;
-    if (!bounded) engine::Log::Info("headless run without --frames or --seconds: running for 60 s of game time");
+    if (!bounded)
+        engine::Log::Info(
+            "headless run without --frames or --seconds: running for 60 s of game time");
     const double seconds = bounded ? o.seconds : 60.0;
     for (int frame = 0;; ++frame) {
         if (o.frames >= 0 && frame >= o.frames) break;
@@ -70,21 +72,28 @@ int RunWindowed(engine::DesktopApp& desktop, const Options& o) {
 int main(int argc, char** argv) {
     CLI::App app{"Spark Squad: an electric-squad runner", "sparksquad"};
     Options o;
-    app.add_flag("--headless", o.headless, "Run without a window, GPU or audio device, on a fixed frame step");
-    app.add_option("--frames", o.frames, "Run this many frames, then exit")->check(CLI::Range(0, 1000000000));
-    app.add_option("--seconds", o.seconds, "Run this much game time (seconds), then exit")->check(CLI::Range(0, 1000000000));
+    app.add_flag("--headless", o.headless,
+                 "Run without a window, GPU or audio device, on a fixed frame step");
+    app.add_option("--frames", o.frames, "Run this many frames, then exit")
+        ->check(CLI::Range(0, 1000000000));
+    app.add_option("--seconds", o.seconds, "Run this much game time (seconds), then exit")
+        ->check(CLI::Range(0, 1000000000));
     app.add_option("--fixed-step", o.fixedStep, "Headless frame time in seconds (default 1/60)")
         ->check(CLI::Range(0.0001, 1.0 / 3.0));
     app.add_option("--data-dir", o.dataDir, "Folder for saves (default $XDG_DATA_HOME/sparksquad)");
     app.add_option("--seed", o.seed, "Seed of the random source, for repeatable runs");
-    app.add_option("--report", o.report, "Write a JSON report (state changes, SDK notices, money) at exit");
-    app.add_option("--debug-option", o.debugOptions,
-                   "Call a debug option by name once the game scene is up: NAME or NAME=VALUE (repeatable)")
+    app.add_option("--report", o.report,
+                   "Write a JSON report (state changes, SDK notices, money) at exit");
+    app.add_option(
+           "--debug-option", o.debugOptions,
+           "Call a debug option by name once the game scene is up: NAME or NAME=VALUE (repeatable)")
         ->take_all()
         ->allow_extra_args(false);
-    app.add_flag("--autoplay", o.autoplay, "Let the bot play: start from the menu, continue after a win");
-    app.add_option("--screenshot", o.screenshot,
-                   "Write a PNG of the last frame to FILE and exit (with --frames N or --seconds S)");
+    app.add_flag("--autoplay", o.autoplay,
+                 "Let the bot play: start from the menu, continue after a win");
+    app.add_option(
+        "--screenshot", o.screenshot,
+        "Write a PNG of the last frame to FILE and exit (with --frames N or --seconds S)");
     app.set_version_flag("--version", std::string("sparksquad 0.1.0"));
     try {
         app.parse(argc, argv);
@@ -105,7 +114,9 @@ int main(int argc, char** argv) {
     if (o.seed) engine::Random::InitState(*o.seed);
 
     if (!o.screenshot.empty() && o.headless) {
-        std::fprintf(stderr, "--screenshot needs a window: leave out --headless (run under xvfb-run without a display)\n");
+        std::fprintf(stderr,
+                     "--screenshot needs a window: leave out --headless (run under xvfb-run "
+                     "without a display)\n");
         return 2;
     }
     if (!o.screenshot.empty() && o.frames < 0 && o.seconds < 0) {

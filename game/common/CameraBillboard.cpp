@@ -10,7 +10,8 @@ namespace game {
 
 void CameraBillboard::LateUpdate() {
     if (!mainCameraTransform) {
-        mainCameraTransform = engine::Handle<engine::Transform>(CameraManager::MainCameraTransform());
+        mainCameraTransform =
+            engine::Handle<engine::Transform>(CameraManager::MainCameraTransform());
         return;
     }
     engine::Transform* self = myTransform ? myTransform.get() : transform();
@@ -30,7 +31,8 @@ void CameraBillboard::LateUpdate() {
             self->SetRotation(engine::LookRotation(-cam->forward()));
             break;
         default:
-            throw std::out_of_range("billboardType: " + std::to_string(static_cast<int>(billboardType)));
+            throw std::out_of_range("billboardType: " +
+                                    std::to_string(static_cast<int>(billboardType)));
     }
 }
 

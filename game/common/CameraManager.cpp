@@ -20,7 +20,9 @@ glm::vec3 Flat(glm::vec3 v) {
 }
 }  // namespace
 
-SPARK_STATIC_RESET(CameraManager_Reset) { CameraManager::ResetStatics(); }
+SPARK_STATIC_RESET(CameraManager_Reset) {
+    CameraManager::ResetStatics();
+}
 
 void CameraManager::ResetStatics() {
     s_mainCamera.Reset();
@@ -32,9 +34,11 @@ void CameraManager::CheckVariablesIsNull() {
     if (s_mainCamera.IsAlive()) return;
     engine::Camera* camera = engine::Camera::main();
     s_mainCamera = engine::Handle<engine::Camera>(camera);
-    s_mainCameraTransform = engine::Handle<engine::Transform>(camera ? camera->transform() : nullptr);
+    s_mainCameraTransform =
+        engine::Handle<engine::Transform>(camera ? camera->transform() : nullptr);
     engine::Transform* parent = camera ? camera->transform()->parent() : nullptr;
-    s_cameraFollower = engine::Handle<ObjectFollower>(parent ? parent->gameObject()->GetComponent<ObjectFollower>() : nullptr);
+    s_cameraFollower = engine::Handle<ObjectFollower>(
+        parent ? parent->gameObject()->GetComponent<ObjectFollower>() : nullptr);
 }
 
 engine::Camera* CameraManager::MainCamera() {

@@ -68,7 +68,8 @@ void AppendNumber(std::string& out, float value, int maxDecimals) {
             }
         }
     }
-    if (static_cast<int>(digits.size()) < point) digits.append(static_cast<size_t>(point) - digits.size(), '0');
+    if (static_cast<int>(digits.size()) < point)
+        digits.append(static_cast<size_t>(point) - digits.size(), '0');
     std::string whole = digits.substr(0, static_cast<size_t>(point));
     std::string fraction = digits.substr(static_cast<size_t>(point));
     while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
@@ -85,9 +86,13 @@ void AppendNumber(std::string& out, float value, int maxDecimals) {
 
 }  // namespace
 
-SPARK_STATIC_RESET(FunctionHelpers_Reset) { WaitDictionary().clear(); }
+SPARK_STATIC_RESET(FunctionHelpers_Reset) {
+    WaitDictionary().clear();
+}
 
-std::string FunctionHelpers::ToMoney(float value) { return AbbreviateNumber(value); }
+std::string FunctionHelpers::ToMoney(float value) {
+    return AbbreviateNumber(value);
+}
 
 std::string FunctionHelpers::AbbreviateNumber(float number) {
     std::string& sb = StringBuilder();

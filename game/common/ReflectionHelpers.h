@@ -24,8 +24,8 @@ public:
     // std::invalid_argument, as does a class without a parameterless constructor. An instance
     // that is not a T raises std::bad_cast.
     template <class T>
-    static std::unique_ptr<T> CreateInstanceFromTypeName(const std::string& typeFullName,
-                                                         const std::vector<std::any>& constructorParameters = {}) {
+    static std::unique_ptr<T> CreateInstanceFromTypeName(
+        const std::string& typeFullName, const std::vector<std::any>& constructorParameters = {}) {
         std::unique_ptr<engine::Object> o = CreateObject(typeFullName, constructorParameters);
         if (!o) return nullptr;
         T* t = dynamic_cast<T*>(o.get());
@@ -37,8 +37,8 @@ public:
     static bool HasDefaultConstructor(const engine::TypeInfo& type);
 
 private:
-    static std::unique_ptr<engine::Object> CreateObject(const std::string& typeFullName,
-                                                        const std::vector<std::any>& constructorParameters);
+    static std::unique_ptr<engine::Object> CreateObject(
+        const std::string& typeFullName, const std::vector<std::any>& constructorParameters);
 };
 
 }  // namespace game

@@ -10,7 +10,8 @@ void SetCameraRotation::SetRotation() {
     engine::Transform* camera = CameraManager::MainCameraTransform();
     if (!camera) return;
     if (animate) {
-        engine::Tween::LocalRotate(camera, targetRotation, animateDelay, engine::Tween::RotateMode::Shortest);
+        engine::Tween::LocalRotate(camera, targetRotation, animateDelay,
+                                   engine::Tween::RotateMode::Shortest);
     } else {
         camera->SetLocalEulerAngles(targetRotation);
     }

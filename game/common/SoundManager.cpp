@@ -25,7 +25,9 @@ std::string_view AudioResourceName(AudioResourceEnum cue) {
     return {};
 }
 
-engine::AudioService& SoundManager::Service() { return engine::World::Current().GetSystem<engine::AudioService>(); }
+engine::AudioService& SoundManager::Service() {
+    return engine::World::Current().GetSystem<engine::AudioService>();
+}
 
 void SoundManager::Initialize() {
     engine::World* world = engine::World::TryCurrent();
@@ -33,7 +35,8 @@ void SoundManager::Initialize() {
     s_initializedFor = world;
     if (!s_tableOverridden) {
         const auto tables = engine::AssetDatabase::Get().LoadAll<AudioResourceFile>();
-        s_audioResourceFile = tables.empty() ? engine::Handle<AudioResourceFile>() : engine::Handle(tables.front());
+        s_audioResourceFile =
+            tables.empty() ? engine::Handle<AudioResourceFile>() : engine::Handle(tables.front());
     }
     engine::AudioService& service = Service();
     service.SetGlobalVolume(IsMuted() ? 0.f : 1.f);
@@ -62,14 +65,21 @@ engine::AudioClip* SoundManager::GetAudioClip(const std::string& audioKey) {
     return nullptr;
 }
 
-int SoundManager::PlaySound(AudioResourceEnum clipEnum) { return PlaySound(clipEnum, 1.f, false, nullptr); }
-int SoundManager::PlaySound(AudioResourceEnum clipEnum, float volume) { return PlaySound(clipEnum, volume, false, nullptr); }
-int SoundManager::PlaySound(AudioResourceEnum clipEnum, bool loop) { return PlaySound(clipEnum, 1.f, loop, nullptr); }
+int SoundManager::PlaySound(AudioResourceEnum clipEnum) {
+    return PlaySound(clipEnum, 1.f, false, nullptr);
+}
+int SoundManager::PlaySound(AudioResourceEnum clipEnum, float volume) {
+    return PlaySound(clipEnum, volume, false, nullptr);
+}
+int SoundManager::PlaySound(AudioResourceEnum clipEnum, bool loop) {
+    return PlaySound(clipEnum, 1.f, loop, nullptr);
+}
 int SoundManager::PlaySound(AudioResourceEnum clipEnum, float volume, bool loop) {
     return PlaySound(clipEnum, volume, loop, nullptr);
 }
 
-int SoundManager::PlaySound(AudioResourceEnum clipEnum, float volume, bool loop, engine::Transform* sourceTransform) {
+int SoundManager::PlaySound(AudioResourceEnum clipEnum, float volume, bool loop,
+                            engine::Transform* sourceTransform) {
     engine::AudioClip* clip = GetAudioClip(clipEnum);
     engine::AudioService::PlayOptions options;
     options.volume = volume;
@@ -80,7 +90,9 @@ int SoundManager::PlaySound(AudioResourceEnum clipEnum, float volume, bool loop,
     return Service().Play(clip, options);
 }
 
-bool SoundManager::IsMuted() { return engine::PlayerPrefs::GetInt("IsMuted", 1) < 1; }
+bool SoundManager::IsMuted() {
+    return engine::PlayerPrefs::GetInt("IsMuted", 1) < 1;
+}
 
 void SoundManager::SetIsMuted(bool value) {
     Initialize();

@@ -32,7 +32,8 @@ public:
     static int PlaySound(AudioResourceEnum clipEnum, float volume);
     static int PlaySound(AudioResourceEnum clipEnum, bool loop);
     static int PlaySound(AudioResourceEnum clipEnum, float volume, bool loop);
-    static int PlaySound(AudioResourceEnum clipEnum, float volume, bool loop, engine::Transform* sourceTransform);
+    static int PlaySound(AudioResourceEnum clipEnum, float volume, bool loop,
+                         engine::Transform* sourceTransform);
 
     // True when the stored switch reads below 1 (sound off).
     static bool IsMuted();

@@ -8,8 +8,8 @@
 
 namespace game {
 
-void TransformHelpers::MoveTransform(engine::Transform* transform, const engine::Transform* moveTransform,
-                                     float moveTime) {
+void TransformHelpers::MoveTransform(engine::Transform* transform,
+                                     const engine::Transform* moveTransform, float moveTime) {
     MoveTransform(transform, moveTransform->position(), moveTransform->eulerAngles(), moveTime);
 }
 
@@ -47,14 +47,32 @@ void SetScale(engine::Transform* t, float v) {
 }
 }  // namespace
 
-void TransformHelpers::SetPositionX(engine::Transform* t, float v) { SetWorld<0>(t, v); }
-void TransformHelpers::SetPositionY(engine::Transform* t, float v) { SetWorld<1>(t, v); }
-void TransformHelpers::SetPositionZ(engine::Transform* t, float v) { SetWorld<2>(t, v); }
-void TransformHelpers::SetLocalPositionX(engine::Transform* t, float v) { SetLocal<0>(t, v); }
-void TransformHelpers::SetLocalPositionY(engine::Transform* t, float v) { SetLocal<1>(t, v); }
-void TransformHelpers::SetLocalPositionZ(engine::Transform* t, float v) { SetLocal<2>(t, v); }
-void TransformHelpers::SetLocalScaleX(engine::Transform* t, float v) { SetScale<0>(t, v); }
-void TransformHelpers::SetLocalScaleY(engine::Transform* t, float v) { SetScale<1>(t, v); }
-void TransformHelpers::SetLocalScaleZ(engine::Transform* t, float v) { SetScale<2>(t, v); }
+void TransformHelpers::SetPositionX(engine::Transform* t, float v) {
+    SetWorld<0>(t, v);
+}
+void TransformHelpers::SetPositionY(engine::Transform* t, float v) {
+    SetWorld<1>(t, v);
+}
+void TransformHelpers::SetPositionZ(engine::Transform* t, float v) {
+    SetWorld<2>(t, v);
+}
+void TransformHelpers::SetLocalPositionX(engine::Transform* t, float v) {
+    SetLocal<0>(t, v);
+}
+void TransformHelpers::SetLocalPositionY(engine::Transform* t, float v) {
+    SetLocal<1>(t, v);
+}
+void TransformHelpers::SetLocalPositionZ(engine::Transform* t, float v) {
+    SetLocal<2>(t, v);
+}
+void TransformHelpers::SetLocalScaleX(engine::Transform* t, float v) {
+    SetScale<0>(t, v);
+}
+void TransformHelpers::SetLocalScaleY(engine::Transform* t, float v) {
+    SetScale<1>(t, v);
+}
+void TransformHelpers::SetLocalScaleZ(engine::Transform* t, float v) {
+    SetScale<2>(t, v);
+}
 
 }  // namespace game

@@ -12,7 +12,8 @@ class TransformHelpers {
 public:
     // Kills the node's running tweens, then tweens its world position and Euler rotation (the
     // short way) to the target's, read now, over moveTime seconds with the default ease.
-    static void MoveTransform(engine::Transform* transform, const engine::Transform* moveTransform, float moveTime);
+    static void MoveTransform(engine::Transform* transform, const engine::Transform* moveTransform,
+                              float moveTime);
     static void MoveTransform(engine::Transform* transform, const glm::vec3& movePosition,
                               const glm::vec3& moveRotation, float moveTime);
     // Destroys the object of every child (they go at the end of the frame).

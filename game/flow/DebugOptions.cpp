@@ -25,7 +25,9 @@ void DebugOptions::HardRestart() {
     if (GameManager* gm = Manager("HardRestart")) gm->HardRestart();
 }
 
-int DebugOptions::JumpToLevel() const { return LevelManager::LevelIndex(); }
+int DebugOptions::JumpToLevel() const {
+    return LevelManager::LevelIndex();
+}
 
 void DebugOptions::SetJumpToLevel(int value) {
     if (value < 1) return;
@@ -37,12 +39,17 @@ void DebugOptions::ReloadCurrentLevel() {
     if (GameManager* gm = Manager("ReloadCurrentLevel")) gm->RestartLevel();
 }
 
-void DebugOptions::AddMoney_5K() { PlayerStats::SetMoney(PlayerStats::Money() + 5000.f); }
-void DebugOptions::AddMoney_500K() { PlayerStats::SetMoney(PlayerStats::Money() + 500000.f); }
+void DebugOptions::AddMoney_5K() {
+    PlayerStats::SetMoney(PlayerStats::Money() + 5000.f);
+}
+void DebugOptions::AddMoney_500K() {
+    PlayerStats::SetMoney(PlayerStats::Money() + 500000.f);
+}
 
 void DebugOptions::OnPropertyChanged(const std::string& propertyName) {
     if (!PropertyChanged.Empty()) PropertyChanged.Invoke(this, propertyName);
-    if (!StandardPropertyChanged.Empty()) StandardPropertyChanged.Invoke(this, PropertyChangedEventArgs{propertyName});
+    if (!StandardPropertyChanged.Empty())
+        StandardPropertyChanged.Invoke(this, PropertyChangedEventArgs{propertyName});
 }
 
 const std::vector<DebugOptions::Member>& DebugOptions::Members() {
@@ -57,15 +64,18 @@ const std::vector<DebugOptions::Member>& DebugOptions::Members() {
     return members;
 }
 
-bool DebugOptions::Invoke(const std::string& name, const std::optional<std::string>& value, std::string* error) {
+bool DebugOptions::Invoke(const std::string& name, const std::optional<std::string>& value,
+                          std::string* error) {
     const auto fail = [&](std::string why) {
         if (error) *error = std::move(why);
         return false;
     };
     using Op = void (DebugOptions::*)();
     static const std::pair<const char*, Op> operations[] = {
-        {"ResetSaveData", &DebugOptions::ResetSaveData},   {"HardRestart", &DebugOptions::HardRestart},
-        {"ReloadCurrentLevel", &DebugOptions::ReloadCurrentLevel}, {"AddMoney_5K", &DebugOptions::AddMoney_5K},
+        {"ResetSaveData", &DebugOptions::ResetSaveData},
+        {"HardRestart", &DebugOptions::HardRestart},
+        {"ReloadCurrentLevel", &DebugOptions::ReloadCurrentLevel},
+        {"AddMoney_5K", &DebugOptions::AddMoney_5K},
         {"AddMoney_500K", &DebugOptions::AddMoney_500K},
     };
     for (const auto& [opName, op] : operations) {
@@ -80,7 +90,8 @@ bool DebugOptions::Invoke(const std::string& name, const std::optional<std::stri
         const char* first = value->data();
         const char* last = first + value->size();
         const auto [ptr, ec] = std::from_chars(first, last, v);
-        if (ec != std::errc() || ptr != last) return fail("JumpToLevel: \"" + *value + "\" is not a whole number");
+        if (ec != std::errc() || ptr != last)
+            return fail("JumpToLevel: \"" + *value + "\" is not a whole number");
         SetJumpToLevel(v);
         return true;
     }

@@ -52,7 +52,8 @@ public:
     // Calls an operation, or writes a property from text (an int). Returns false, with the
     // reason, for an unknown name, a missing or malformed value, or a value given to an
     // operation.
-    bool Invoke(const std::string& name, const std::optional<std::string>& value, std::string* error = nullptr);
+    bool Invoke(const std::string& name, const std::optional<std::string>& value,
+                std::string* error = nullptr);
 
 private:
     static inline DebugOptions* s_current = nullptr;

@@ -31,7 +31,9 @@ class GameConfigs : public engine::DataAsset {
 
     // The global run-time copy (null until installed, and again once it is destroyed).
     static GameConfigs* Instance() { return s_instance.get(); }
-    static void SetInstance(GameConfigs* configs) { s_instance = engine::Handle<GameConfigs>(configs); }
+    static void SetInstance(GameConfigs* configs) {
+        s_instance = engine::Handle<GameConfigs>(configs);
+    }
     // Makes this asset the global instance (nothing in the game calls it; the game manager
     // installs its copy itself).
     void Initialize() { SetInstance(this); }
@@ -49,7 +51,8 @@ class GameConfigs : public engine::DataAsset {
     UpgradeMultiplier StartVoltageMultiplier;
     int32_t AddCurrencyCheatAmount = 5000;
     // The studio's privacy-policy page, opened from the settings.
-    static constexpr const char* kDefaultPrivacyPolicyUrl = "https://www.example.com/privacy-policy";
+    static constexpr const char* kDefaultPrivacyPolicyUrl =
+        "https://www.example.com/privacy-policy";
     std::string PrivacyPolicyUrl = kDefaultPrivacyPolicyUrl;
 
 private:

@@ -78,7 +78,9 @@ void GameManager::GamePauseState(bool setPause, bool withAnimation, float slowTi
     GameManagerHelpers::GamePauseState(setPause, withAnimation, slowTime);
 }
 
-void GameManager::MakeSlowMotion(float time, float value) { GameManagerHelpers::MakeSlowMotion(time, value); }
+void GameManager::MakeSlowMotion(float time, float value) {
+    GameManagerHelpers::MakeSlowMotion(time, value);
+}
 
 void GameManager::Start() {
     GameConfigs* installed = GameConfigs::Instance();

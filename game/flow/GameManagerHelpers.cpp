@@ -14,7 +14,9 @@ namespace {
 std::optional<float> s_defaultFixedDeltaTime;
 }
 
-SPARK_STATIC_RESET(GameManagerHelpers_Reset) { GameManagerHelpers::ResetStatics(); }
+SPARK_STATIC_RESET(GameManagerHelpers_Reset) {
+    GameManagerHelpers::ResetStatics();
+}
 
 void GameManagerHelpers::ResetStatics() {
     _slowMoTween = engine::Tween();
@@ -54,19 +56,22 @@ void GameManagerHelpers::SetScaled(float f) {
 
 void GameManagerHelpers::MakeSlowMotion(float time, float value) {
     if (!(value > 0.f)) {
-        throw std::out_of_range("value: slow motion needs a time scale above 0 (" + std::to_string(value) + ")");
+        throw std::out_of_range("value: slow motion needs a time scale above 0 (" +
+                                std::to_string(value) + ")");
     }
     DefaultFixedDeltaTime();
     _slowMoTween.Kill(false);
-    _slowMoTween = engine::Tween::Float(engine::Time::timeScale(), value, 1.f, [](float f) { SetScaled(f); }, nullptr)
-                       .SetUnscaled()
-                       .OnComplete([time] {
-                           _slowMoTween = engine::Tween::Float(
-                                              engine::Time::timeScale(), 1.f, 1.f, [](float f) { SetScaled(f); },
-                                              nullptr)
-                                              .SetDelay(time)
-                                              .SetUnscaled();
-                       });
+    _slowMoTween =
+        engine::Tween::Float(
+            engine::Time::timeScale(), value, 1.f, [](float f) { SetScaled(f); }, nullptr)
+            .SetUnscaled()
+            .OnComplete([time] {
+                _slowMoTween =
+                    engine::Tween::Float(
+                        engine::Time::timeScale(), 1.f, 1.f, [](float f) { SetScaled(f); }, nullptr)
+                        .SetDelay(time)
+                        .SetUnscaled();
+            });
 }
 
 }  // namespace game

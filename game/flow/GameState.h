@@ -25,7 +25,10 @@ std::string_view GameStateName(GameState state);
 template <>
 struct engine::EnumNames<game::GameState> {
     static constexpr std::pair<const char*, game::GameState> entries[] = {
-        {"Loading", game::GameState::Loading},         {"Menu", game::GameState::Menu},
-        {"InGame", game::GameState::InGame},           {"FinishSuccess", game::GameState::FinishSuccess},
-        {"FinishFailure", game::GameState::FinishFailure}, {"Paused", game::GameState::Paused}};
+        {"Loading", game::GameState::Loading},
+        {"Menu", game::GameState::Menu},
+        {"InGame", game::GameState::InGame},
+        {"FinishSuccess", game::GameState::FinishSuccess},
+        {"FinishFailure", game::GameState::FinishFailure},
+        {"Paused", game::GameState::Paused}};
 };

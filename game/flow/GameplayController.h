@@ -25,7 +25,9 @@ class GameplayController : public engine::Behaviour {
 
     bool IsInitialized() const { return _isInitialized; }
     UpgradesController* MenuUpgradesController() const { return _menuUpgradesController.get(); }
-    UpgradesController* EndGameUpgradesController() const { return _endGameUpgradesController.get(); }
+    UpgradesController* EndGameUpgradesController() const {
+        return _endGameUpgradesController.get();
+    }
 
     void Initialize();
     void PrepareGameplay();

@@ -7,7 +7,9 @@ namespace game {
 // One level: the template of its whole track, cloned into the game scene when it is played.
 class LevelData : public engine::DataAsset {
     SPARK_OBJECT(LevelData, engine::DataAsset)
-    static void Reflect(engine::TypeBuilder<LevelData>& t) { t.Field("LevelTemplate", &LevelData::LevelTemplate); }
+    static void Reflect(engine::TypeBuilder<LevelData>& t) {
+        t.Field("LevelTemplate", &LevelData::LevelTemplate);
+    }
 
     engine::Handle<engine::GameObject> LevelTemplate;
 };

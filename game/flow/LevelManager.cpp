@@ -17,15 +17,21 @@ SPARK_STATIC_RESET(LevelManager_Reset) {
     LevelManager::OnLevelLoaded.Clear();
 }
 
-int LevelManager::LevelIndex() { return engine::PlayerPrefs::GetInt("Level", 0); }
-void LevelManager::SetLevelIndex(int value) { engine::PlayerPrefs::SetInt("Level", value); }
+int LevelManager::LevelIndex() {
+    return engine::PlayerPrefs::GetInt("Level", 0);
+}
+void LevelManager::SetLevelIndex(int value) {
+    engine::PlayerPrefs::SetInt("Level", value);
+}
 
 int LevelManager::ClampLevelIndex() {
     // An empty list has no level to clamp into.
     return LevelLength > 0 ? LevelIndex() % LevelLength : 0;
 }
 
-void LevelManager::Initialize() { LevelLength = static_cast<int>(levelDataArray.size()); }
+void LevelManager::Initialize() {
+    LevelLength = static_cast<int>(levelDataArray.size());
+}
 
 void LevelManager::LoadLevel(int level) {
     UnLoadLevel();
@@ -41,12 +47,13 @@ void LevelManager::LoadLevel(int level) {
     }
     CurrentLevelData = levelDataArray[static_cast<size_t>(index)];
     if (!CurrentLevelData || !CurrentLevelData->LevelTemplate) {
-        throw std::out_of_range("levelDataArray[" + std::to_string(index) + "]: the level has no template");
+        throw std::out_of_range("levelDataArray[" + std::to_string(index) +
+                                "]: the level has no template");
     }
     const glm::vec3 origin(0.f);
     const glm::quat identity(1.f, 0.f, 0.f, 0.f);
-    CurrentLevelObject = engine::World::Current().Instantiate(CurrentLevelData->LevelTemplate.get(), nullptr,
-                                                              &origin, &identity);
+    CurrentLevelObject = engine::World::Current().Instantiate(CurrentLevelData->LevelTemplate.get(),
+                                                              nullptr, &origin, &identity);
     CurrentLevel = CurrentLevelObject->GetComponent<Level>();
     if (CurrentLevel) CurrentLevel->Initialize();
     if (!OnLevelLoaded.Empty()) OnLevelLoaded.Invoke();

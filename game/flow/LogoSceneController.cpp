@@ -44,7 +44,10 @@ void LogoSceneController::OnOrbeluneReady() {
         .SetEase(engine::Ease::Linear)
         .OnComplete([logo, loadNext] {
             if (!logo) return;
-            FadeLogo(logo.get(), 0.f).SetDelay(1.f).SetEase(engine::Ease::OutQuad).OnComplete(loadNext);
+            FadeLogo(logo.get(), 0.f)
+                .SetDelay(1.f)
+                .SetEase(engine::Ease::OutQuad)
+                .OnComplete(loadNext);
         });
 }
 

@@ -11,7 +11,9 @@ void ResetPlayerStats() {
     PlayerStats::OnMoneyChanged.Clear();
 }
 
-SPARK_STATIC_RESET(PlayerStats_Reset) { ResetPlayerStats(); }
+SPARK_STATIC_RESET(PlayerStats_Reset) {
+    ResetPlayerStats();
+}
 
 void PlayerStats::SetMoney(float value) {
     _money = value;
@@ -19,7 +21,9 @@ void PlayerStats::SetMoney(float value) {
     if (!OnMoneyChanged.Empty()) OnMoneyChanged.Invoke(_money);
 }
 
-void PlayerStats::SaveMoney() { engine::PlayerPrefs::SetFloat("Money", _money); }
+void PlayerStats::SaveMoney() {
+    engine::PlayerPrefs::SetFloat("Money", _money);
+}
 
 void PlayerStats::Initialize() {
     const GameConfigs* configs = GameConfigs::Instance();

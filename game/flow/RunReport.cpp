@@ -25,8 +25,8 @@ void RunReport::CollectNotices() {
         const auto& n = notices[_noticesSeen];
         using Kind = engine::PublisherSdk::Notice::Kind;
         if (n.kind != Kind::LevelStarted && n.kind != Kind::LevelCompleted) continue;
-        _sdk.push_back({engine::Time::unscaledTime(), n.kind == Kind::LevelStarted ? "levelStarted" : "levelCompleted",
-                        n.level});
+        _sdk.push_back({engine::Time::unscaledTime(),
+                        n.kind == Kind::LevelStarted ? "levelStarted" : "levelCompleted", n.level});
     }
 }
 
@@ -34,10 +34,12 @@ std::string RunReport::ToJson() const {
     nlohmann::json j;
     j["stateChanges"] = nlohmann::json::array();
     for (const auto& c : _stateChanges) {
-        j["stateChanges"].push_back({{"t", c.t}, {"from", GameStateName(c.from)}, {"to", GameStateName(c.to)}});
+        j["stateChanges"].push_back(
+            {{"t", c.t}, {"from", GameStateName(c.from)}, {"to", GameStateName(c.to)}});
     }
     j["sdk"] = nlohmann::json::array();
-    for (const auto& n : _sdk) j["sdk"].push_back({{"t", n.t}, {"kind", n.kind}, {"level", n.level}});
+    for (const auto& n : _sdk)
+        j["sdk"].push_back({{"t", n.t}, {"kind", n.kind}, {"level", n.level}});
     j["money"] = PlayerStats::Money();
     return j.dump(2);
 }

@@ -5,9 +5,12 @@
 namespace game {
 
 void FinishFailPanel::Awake() {
-    if (restartButton) restartButton->onClick.AddListener(this, &FinishFailPanel::OnRestartButtonClicked);
+    if (restartButton)
+        restartButton->onClick.AddListener(this, &FinishFailPanel::OnRestartButtonClicked);
 }
 
-void FinishFailPanel::OnRestartButtonClicked() { gameManager->RestartLevel(); }
+void FinishFailPanel::OnRestartButtonClicked() {
+    gameManager->RestartLevel();
+}
 
 }  // namespace game

@@ -12,13 +12,17 @@ void FinishSuccessPanel::Reflect(engine::TypeBuilder<FinishSuccessPanel>& t) {
 }
 
 void FinishSuccessPanel::Awake() {
-    if (continueButton) continueButton->onClick.AddListener(this, &FinishSuccessPanel::OnContinueButtonClicked);
+    if (continueButton)
+        continueButton->onClick.AddListener(this, &FinishSuccessPanel::OnContinueButtonClicked);
 }
 
 void FinishSuccessPanel::OnInitialize() {
-    if (upgradesPanel) upgradesPanel->Initialize(gameManager->gameplayController->EndGameUpgradesController());
+    if (upgradesPanel)
+        upgradesPanel->Initialize(gameManager->gameplayController->EndGameUpgradesController());
 }
 
-void FinishSuccessPanel::OnContinueButtonClicked() { gameManager->LoadNextLevel(); }
+void FinishSuccessPanel::OnContinueButtonClicked() {
+    gameManager->LoadNextLevel();
+}
 
 }  // namespace game

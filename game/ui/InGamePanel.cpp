@@ -6,7 +6,9 @@
 
 namespace game {
 
-void InGamePanel::SetVoltageSliderValue(float value) { _levelVoltageSlider->SetValue(value); }
+void InGamePanel::SetVoltageSliderValue(float value) {
+    _levelVoltageSlider->SetValue(value);
+}
 
 void InGamePanel::OnShowPanel(bool withAnimation) {
     UIPanel::OnShowPanel(withAnimation);

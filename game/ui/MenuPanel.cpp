@@ -12,10 +12,13 @@ void MenuPanel::Reflect(engine::TypeBuilder<MenuPanel>& t) {
     t.Method("ClickStartButton", &MenuPanel::ClickStartButton);
 }
 
-void MenuPanel::ClickStartButton() { GameManager::StartGame(); }
+void MenuPanel::ClickStartButton() {
+    GameManager::StartGame();
+}
 
 void MenuPanel::OnInitialize() {
-    if (upgradesPanel) upgradesPanel->Initialize(gameManager->gameplayController->MenuUpgradesController());
+    if (upgradesPanel)
+        upgradesPanel->Initialize(gameManager->gameplayController->MenuUpgradesController());
 }
 
 }  // namespace game

@@ -21,7 +21,8 @@ void MoneyPanel::CurrencyHudParticle::SetActive(bool isActive) const {
 }
 
 engine::Transform* MoneyPanel::CloneIcon() {
-    engine::GameObject* clone = engine::World::Current().Instantiate(moneyTemplate->gameObject(), transform());
+    engine::GameObject* clone =
+        engine::World::Current().Instantiate(moneyTemplate->gameObject(), transform());
     return clone->transform();
 }
 
@@ -44,7 +45,8 @@ size_t MoneyPanel::GetMoneyInPool() {
 
 void MoneyPanel::SpawnMoney(float moneyValue, const glm::vec3& worldPos) {
     glm::vec3 start;
-    engine::Camera* camera = glm::dot(worldPos, worldPos) < 1e-10f ? nullptr : CameraManager::MainCamera();
+    engine::Camera* camera =
+        glm::dot(worldPos, worldPos) < 1e-10f ? nullptr : CameraManager::MainCamera();
     if (camera) {
         start = camera->WorldToScreenPoint(worldPos);
     } else {
@@ -90,6 +92,8 @@ void MoneyPanel::OnHidePanel(bool withAnimation) {
     PlayerStats::OnMoneyChanged.Remove(this, &MoneyPanel::OnMoneyChanged);
 }
 
-void MoneyPanel::OnMoneyChanged(float value) { moneyText->SetText(FunctionHelpers::ToMoney(value)); }
+void MoneyPanel::OnMoneyChanged(float value) {
+    moneyText->SetText(FunctionHelpers::ToMoney(value));
+}
 
 }  // namespace game

@@ -11,7 +11,8 @@ void SettingsPanel::Reflect(engine::TypeBuilder<SettingsPanel>& t) {
 }
 
 void SettingsPanel::Awake() {
-    if (settingsButton) settingsButton->onClick.AddListener(this, &SettingsPanel::OnSettingsButtonClicked);
+    if (settingsButton)
+        settingsButton->onClick.AddListener(this, &SettingsPanel::OnSettingsButtonClicked);
 }
 
 void SettingsPanel::OnInitialize() {
@@ -19,6 +20,8 @@ void SettingsPanel::OnInitialize() {
     settingsPopup->HidePanel(false);
 }
 
-void SettingsPanel::OnSettingsButtonClicked() { settingsPopup->ShowPanel(true); }
+void SettingsPanel::OnSettingsButtonClicked() {
+    settingsPopup->ShowPanel(true);
+}
 
 }  // namespace game

@@ -39,7 +39,9 @@ void SettingsPopup::OnVibrationButtonClicked(bool value) {
     engine::PlayerPrefs::SetInt("VibrationEnabled", value ? 1 : 0);
 }
 
-void SettingsPopup::OnSoundButtonClicked(bool value) { SoundManager::SetIsMuted(value); }
+void SettingsPopup::OnSoundButtonClicked(bool value) {
+    SoundManager::SetIsMuted(value);
+}
 
 void SettingsPopup::OnRestartButtonClicked() {
     ClosePanel();
@@ -48,7 +50,8 @@ void SettingsPopup::OnRestartButtonClicked() {
 
 void SettingsPopup::OpenPrivacyPolicy() {
     const GameConfigs* configs = GameConfigs::Instance();
-    engine::UrlOpener::Open(configs ? configs->PrivacyPolicyUrl : std::string(GameConfigs::kDefaultPrivacyPolicyUrl));
+    engine::UrlOpener::Open(configs ? configs->PrivacyPolicyUrl
+                                    : std::string(GameConfigs::kDefaultPrivacyPolicyUrl));
 }
 
 }  // namespace game

@@ -20,9 +20,12 @@ void UIManager::Reflect(engine::TypeBuilder<UIManager>& t) {
 }
 
 void UIManager::Awake() {
-    _allPanels = {engine::Handle<UIPanel>(loadingPanel.get()), engine::Handle<UIPanel>(menuPanel.get()),
-                  engine::Handle<UIPanel>(inGamePanel.get()),  winPanel,
-                  failPanel,                                   engine::Handle<UIPanel>(moneyPanel.get()),
+    _allPanels = {engine::Handle<UIPanel>(loadingPanel.get()),
+                  engine::Handle<UIPanel>(menuPanel.get()),
+                  engine::Handle<UIPanel>(inGamePanel.get()),
+                  winPanel,
+                  failPanel,
+                  engine::Handle<UIPanel>(moneyPanel.get()),
                   engine::Handle<UIPanel>(settingsPanel.get())};
     GameManager::OnGameStateChanged.Add(this, &UIManager::GameManager_OnGameStateChanged);
 }
@@ -33,7 +36,9 @@ void UIManager::Initialize(GameManager* gameManager) {
     HideAllPanels(true);
 }
 
-void UIManager::SpawnMoney(float moneyValue, const glm::vec3& worldPos) { moneyPanel->SpawnMoney(moneyValue, worldPos); }
+void UIManager::SpawnMoney(float moneyValue, const glm::vec3& worldPos) {
+    moneyPanel->SpawnMoney(moneyValue, worldPos);
+}
 
 void UIManager::OnLoadingCompleted() {
     loadingPanel->HidePanel(true);
@@ -46,7 +51,9 @@ void UIManager::HideAllPanels(bool forceHide) {
     }
 }
 
-void UIManager::ShowPanel(UIPanel* panel, bool withAnimation) { panel->ShowPanel(withAnimation); }
+void UIManager::ShowPanel(UIPanel* panel, bool withAnimation) {
+    panel->ShowPanel(withAnimation);
+}
 
 void UIManager::GameManager_OnGameStateChanged(GameState, GameState newGameState) {
     HideAllPanels(false);

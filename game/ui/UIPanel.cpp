@@ -6,8 +6,11 @@
 namespace game {
 
 engine::CanvasGroup* UIPanel::CanvasGroup() {
-    if (!_canvasGroup) _canvasGroup = engine::Handle<engine::CanvasGroup>(GetComponent<engine::CanvasGroup>());
-    if (!_canvasGroup) throw engine::MissingReferenceError(gameObject()->PathName() + ": a panel needs a CanvasGroup");
+    if (!_canvasGroup)
+        _canvasGroup = engine::Handle<engine::CanvasGroup>(GetComponent<engine::CanvasGroup>());
+    if (!_canvasGroup)
+        throw engine::MissingReferenceError(gameObject()->PathName() +
+                                            ": a panel needs a CanvasGroup");
     return _canvasGroup.get();
 }
 

@@ -15,8 +15,10 @@ engine::Button* UpgradeCardController::button() {
 void UpgradeCardController::Initialize(std::shared_ptr<UpgradeItemBase> upgradeItem) {
     _upgradeItem = std::move(upgradeItem);
     if (titleText) titleText->SetText(_upgradeItem->Name());
-    if (backgroundImage) backgroundImage->sprite = engine::Handle<engine::Sprite>(_upgradeItem->Background());
-    if (engine::Button* b = button()) b->onClick.AddListener(this, &UpgradeCardController::ButtonClicked);
+    if (backgroundImage)
+        backgroundImage->sprite = engine::Handle<engine::Sprite>(_upgradeItem->Background());
+    if (engine::Button* b = button())
+        b->onClick.AddListener(this, &UpgradeCardController::ButtonClicked);
     UpdateData();
     _isInitialized = true;
 }
@@ -24,13 +26,17 @@ void UpgradeCardController::Initialize(std::shared_ptr<UpgradeItemBase> upgradeI
 void UpgradeCardController::UpdateData() {
     const int level = _upgradeItem->Level();
     if (levelText) levelText->SetText(std::to_string(level));
-    if (priceText) priceText->SetText("<sprite=0> " + FunctionHelpers::ToMoney(_upgradeItem->GetPriceForLevel(level)));
+    if (priceText)
+        priceText->SetText("<sprite=0> " +
+                           FunctionHelpers::ToMoney(_upgradeItem->GetPriceForLevel(level)));
 }
 
 void UpgradeCardController::SetActive(bool isActive) {
     if (engine::Button* b = button()) b->SetInteractable(isActive);
 }
 
-void UpgradeCardController::ButtonClicked() { OnClick.Invoke(this); }
+void UpgradeCardController::ButtonClicked() {
+    OnClick.Invoke(this);
+}
 
 }  // namespace game

@@ -27,7 +27,8 @@ void UpgradesPanel::CreateUpgradeButtons() {
     TransformHelpers::DestroyAllChildren(itemsContainer.get());
     _upgradeButtons.clear();
     for (const auto& item : _upgradesController->AllUpgradeItems()) {
-        UpgradeCardController* card = engine::Instantiate(upgradeItemWidgetTemplate.get(), itemsContainer.get());
+        UpgradeCardController* card =
+            engine::Instantiate(upgradeItemWidgetTemplate.get(), itemsContainer.get());
         card->OnClick.Add(this, &UpgradesPanel::UpgradeButton_OnClick);
         card->Initialize(item);
         _upgradeButtons.emplace_back(card);
@@ -55,6 +56,8 @@ void UpgradesPanel::UpgradeButton_OnClick(UpgradeCardController* sender) {
     OnMoneyChanged(PlayerStats::Money());
 }
 
-void UpgradesPanel::OnDisable() { PlayerStats::OnMoneyChanged.Remove(this, &UpgradesPanel::OnMoneyChanged); }
+void UpgradesPanel::OnDisable() {
+    PlayerStats::OnMoneyChanged.Remove(this, &UpgradesPanel::OnMoneyChanged);
+}
 
 }  // namespace game

@@ -20,7 +20,9 @@ class UpgradesPanel : public engine::Behaviour {
 
     bool IsInitialized() const { return _isInitialized; }
     UpgradesController* upgradesController() const { return _upgradesController; }
-    const std::vector<engine::Handle<UpgradeCardController>>& upgradeButtons() const { return _upgradeButtons; }
+    const std::vector<engine::Handle<UpgradeCardController>>& upgradeButtons() const {
+        return _upgradeButtons;
+    }
 
     void Initialize(UpgradesController* upgradesController);
     void UpdatePanelData();

@@ -7,9 +7,13 @@
 
 namespace game {
 
-int32_t UpgradeItemBase::Level() const { return engine::PlayerPrefs::GetInt(_savePrefKey, 1); }
+int32_t UpgradeItemBase::Level() const {
+    return engine::PlayerPrefs::GetInt(_savePrefKey, 1);
+}
 
-void UpgradeItemBase::SetLevel(int32_t value) { engine::PlayerPrefs::SetInt(_savePrefKey, value); }
+void UpgradeItemBase::SetLevel(int32_t value) {
+    engine::PlayerPrefs::SetInt(_savePrefKey, value);
+}
 
 int32_t UpgradeItemBase::GameValueInt() const {
     return static_cast<int32_t>(std::nearbyint(static_cast<double>(GameValueFloat())));
@@ -22,13 +26,17 @@ void UpgradeItemBase::ApplyUpgradeOneLevel() {
     if (!OnUpgraded.Empty()) OnUpgraded.Invoke(this, engine::PlayerPrefs::GetInt(_savePrefKey, 1));
 }
 
-void UpgradeItemBase::ResetSaveData() { engine::PlayerPrefs::SetInt(_savePrefKey, 1); }
+void UpgradeItemBase::ResetSaveData() {
+    engine::PlayerPrefs::SetInt(_savePrefKey, 1);
+}
 
 namespace {
 template <class V>
 V Continuous(const std::vector<V>& data, int index) {
     if (data.empty()) throw std::out_of_range("dataArray: an upgrade table needs at least one row");
-    if (index < 0) throw std::out_of_range("index: a level below 1 has no row (" + std::to_string(index) + ")");
+    if (index < 0)
+        throw std::out_of_range("index: a level below 1 has no row (" + std::to_string(index) +
+                                ")");
     const int n = static_cast<int>(data.size());
     if (index < n) return data[static_cast<size_t>(index)];
     if (n == 1) return data[0];

@@ -18,7 +18,9 @@ float AttackSpeedUpgrade::GetPriceForLevel(int level) const {
 float AttackSpeedUpgrade::GetGameValueForLevel(int level) const {
     return GetContinousData(Configs().AttackSpeedMultiplier.GetPropertyValues(), level - 1);
 }
-engine::Sprite* AttackSpeedUpgrade::GetBackgroundSprite() const { return Configs().AttackSpeedBackground.get(); }
+engine::Sprite* AttackSpeedUpgrade::GetBackgroundSprite() const {
+    return Configs().AttackSpeedBackground.get();
+}
 
 float StartVoltageUpgrade::GetPriceForLevel(int level) const {
     return GetContinousData(Configs().StartVoltageMultiplier.GetPriceValues(), level - 1);
@@ -26,7 +28,9 @@ float StartVoltageUpgrade::GetPriceForLevel(int level) const {
 float StartVoltageUpgrade::GetGameValueForLevel(int level) const {
     return GetContinousData(Configs().StartVoltageMultiplier.GetPropertyValues(), level - 1);
 }
-engine::Sprite* StartVoltageUpgrade::GetBackgroundSprite() const { return Configs().StartVoltageBackground.get(); }
+engine::Sprite* StartVoltageUpgrade::GetBackgroundSprite() const {
+    return Configs().StartVoltageBackground.get();
+}
 
 float AttackDistanceUpgrade::GetPriceForLevel(int level) const {
     return GetContinousData(Configs().AttackDistanceMultiplier.GetPriceValues(), level - 1);
@@ -34,7 +38,9 @@ float AttackDistanceUpgrade::GetPriceForLevel(int level) const {
 float AttackDistanceUpgrade::GetGameValueForLevel(int level) const {
     return GetContinousData(Configs().AttackDistanceMultiplier.GetPropertyValues(), level - 1);
 }
-engine::Sprite* AttackDistanceUpgrade::GetBackgroundSprite() const { return Configs().AttackDistanceBackground.get(); }
+engine::Sprite* AttackDistanceUpgrade::GetBackgroundSprite() const {
+    return Configs().AttackDistanceBackground.get();
+}
 
 float IncomeUpgrade::GetPriceForLevel(int level) const {
     return GetContinousData(Configs().IncomeUpgradeMultiplier.GetPriceValues(), level - 1);
@@ -42,6 +48,8 @@ float IncomeUpgrade::GetPriceForLevel(int level) const {
 float IncomeUpgrade::GetGameValueForLevel(int level) const {
     return GetContinousData(Configs().IncomeUpgradeMultiplier.GetPropertyValues(), level - 1);
 }
-engine::Sprite* IncomeUpgrade::GetBackgroundSprite() const { return Configs().IncomeBackground.get(); }
+engine::Sprite* IncomeUpgrade::GetBackgroundSprite() const {
+    return Configs().IncomeBackground.get();
+}
 
 }  // namespace game

@@ -98,11 +98,13 @@ TEST_P(BillboardTest, TurnsOneFrameAfterFindingTheCamera) {
     EXPECT_NEAR(f.z, GetParam().expectedForward.z, 1e-4f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Types, BillboardTest,
-                         ::testing::Values(BillboardCase{game::CameraBillboard::BillboardTypes::LookAt, {0, 0, -1}},
-                                           BillboardCase{game::CameraBillboard::BillboardTypes::LookAtReverse, {0, 0, 1}},
-                                           BillboardCase{game::CameraBillboard::BillboardTypes::Forward, {0, 0, 1}},
-                                           BillboardCase{game::CameraBillboard::BillboardTypes::ForwardReverse, {0, 0, -1}}));
+INSTANTIATE_TEST_SUITE_P(
+    Types, BillboardTest,
+    ::testing::Values(
+        BillboardCase{game::CameraBillboard::BillboardTypes::LookAt, {0, 0, -1}},
+        BillboardCase{game::CameraBillboard::BillboardTypes::LookAtReverse, {0, 0, 1}},
+        BillboardCase{game::CameraBillboard::BillboardTypes::Forward, {0, 0, 1}},
+        BillboardCase{game::CameraBillboard::BillboardTypes::ForwardReverse, {0, 0, -1}}));
 
 TEST_F(CameraTest, BillboardRejectsAnUnknownType) {
     MakeRig({0, 0, -10});
@@ -111,7 +113,8 @@ TEST_F(CameraTest, BillboardRejectsAnUnknownType) {
     Step(2);
     EXPECT_EQ(ErrorCount(), 1);
     bool named = false;
-    for (const auto& r : engine::Log::Captured()) named |= r.text.find("billboardType") != std::string::npos;
+    for (const auto& r : engine::Log::Captured())
+        named |= r.text.find("billboardType") != std::string::npos;
     EXPECT_TRUE(named);
 }
 
@@ -133,14 +136,18 @@ class SoundTest : public gametest::GameFixture {
 protected:
     void SetUp() override {
         GameFixture::SetUp();
-        table = static_cast<game::AudioResourceFile*>(world->CreateAsset(game::AudioResourceFile::StaticType()));
-        transformClip = engine::AudioClip::FromSamples("transform", std::vector<float>(4410, 0.f), 1, 44100);
-        moneyClip = engine::AudioClip::FromSamples("money", std::vector<float>(4410, 0.f), 1, 44100);
+        table = static_cast<game::AudioResourceFile*>(
+            world->CreateAsset(game::AudioResourceFile::StaticType()));
+        transformClip =
+            engine::AudioClip::FromSamples("transform", std::vector<float>(4410, 0.f), 1, 44100);
+        moneyClip =
+            engine::AudioClip::FromSamples("money", std::vector<float>(4410, 0.f), 1, 44100);
         // Order and index values do not matter; only the exact key does.
-        table->audioAssets = {{7, "GainMoney", engine::Handle<engine::AudioClip>(moneyClip.get())},
-                              {0, "transform", engine::Handle<engine::AudioClip>(moneyClip.get())},
-                              {3, "Transform", engine::Handle<engine::AudioClip>(transformClip.get())},
-                              {4, "Transform", engine::Handle<engine::AudioClip>(moneyClip.get())}};
+        table->audioAssets = {
+            {7, "GainMoney", engine::Handle<engine::AudioClip>(moneyClip.get())},
+            {0, "transform", engine::Handle<engine::AudioClip>(moneyClip.get())},
+            {3, "Transform", engine::Handle<engine::AudioClip>(transformClip.get())},
+            {4, "Transform", engine::Handle<engine::AudioClip>(moneyClip.get())}};
         game::SoundManager::SetAudioResourceFile(table);
     }
     engine::AudioService& service() { return world->GetSystem<engine::AudioService>(); }
@@ -166,7 +173,8 @@ TEST_F(SoundTest, PlaySoundFormsKeepVolumeLoopAndNode) {
     EXPECT_FALSE(sa->positioned);
     EXPECT_EQ(sa->category, engine::AudioService::Category::SoundEffect);
     engine::GameObject* door = world->CreateObject("Door");
-    const int b = game::SoundManager::PlaySound(AudioResourceEnum::GainMoney, 0.3f, true, door->transform());
+    const int b =
+        game::SoundManager::PlaySound(AudioResourceEnum::GainMoney, 0.3f, true, door->transform());
     const auto* sb = service().Find(b);
     ASSERT_NE(sb, nullptr);
     EXPECT_TRUE(sb->loop);

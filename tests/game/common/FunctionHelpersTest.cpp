@@ -28,9 +28,11 @@ INSTANTIATE_TEST_SUITE_P(
                       AbbreviationCase{15500.f, "16K"}, AbbreviationCase{999999.f, "1000K"},
                       AbbreviationCase{2500000.f, "2.5M"}, AbbreviationCase{-1500.f, "-1.5K"},
                       AbbreviationCase{-15500.f, "-15.5K"}, AbbreviationCase{0.f, "0"},
-                      AbbreviationCase{0.04f, "0"}, AbbreviationCase{12.34f, "12.3"}, AbbreviationCase{7.f, "7"},
-                      AbbreviationCase{1000.f, "1K"}, AbbreviationCase{1e15f, "1q"}, AbbreviationCase{2e18f, "2Q"},
-                      AbbreviationCase{1.25f, "1.3"}, AbbreviationCase{3e9f, "3B"}, AbbreviationCase{4.5e12f, "4.5T"}));
+                      AbbreviationCase{0.04f, "0"}, AbbreviationCase{12.34f, "12.3"},
+                      AbbreviationCase{7.f, "7"}, AbbreviationCase{1000.f, "1K"},
+                      AbbreviationCase{1e15f, "1q"}, AbbreviationCase{2e18f, "2Q"},
+                      AbbreviationCase{1.25f, "1.3"}, AbbreviationCase{3e9f, "3B"},
+                      AbbreviationCase{4.5e12f, "4.5T"}));
 
 TEST(AbbreviateNumberHugeTest, QuotientPastTheIntRangeIsWrittenInFull) {
     const std::string s = FunctionHelpers::AbbreviateNumber(3e38f);
@@ -48,13 +50,15 @@ struct FormatCase {
 class FormatNumberTest : public ::testing::TestWithParam<FormatCase> {};
 
 TEST_P(FormatNumberTest, RoundsHalfAwayAndDropsTrailingZeros) {
-    EXPECT_EQ(FunctionHelpers::FormatNumber(GetParam().value, GetParam().decimals), GetParam().expected);
+    EXPECT_EQ(FunctionHelpers::FormatNumber(GetParam().value, GetParam().decimals),
+              GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Patterns, FormatNumberTest,
                          ::testing::Values(FormatCase{2.f, 1, "2"}, FormatCase{2.5f, 1, "2.5"},
-                                           FormatCase{0.125f, 2, "0.13"}, FormatCase{1.5f, 2, "1.5"},
-                                           FormatCase{-0.04f, 1, "0"}, FormatCase{99.99f, 1, "100"},
+                                           FormatCase{0.125f, 2, "0.13"},
+                                           FormatCase{1.5f, 2, "1.5"}, FormatCase{-0.04f, 1, "0"},
+                                           FormatCase{99.99f, 1, "100"},
                                            FormatCase{0.05f, 1, "0.1"}));
 
 TEST(FormatWholeTest, HalvesGoAwayFromZero) {

@@ -42,7 +42,8 @@ TEST(SingleLayerPropertyTest, TakesOnlyLayersOneToThirtyOne) {
 }
 
 TEST_F(HelpersTest, InheritedClassTypesAreTheFourItemsInDeclarationOrder) {
-    const auto types = ReflectionHelpers::GetInheritedClassTypes({&game::UpgradeItemBase::StaticType()});
+    const auto types =
+        ReflectionHelpers::GetInheritedClassTypes({&game::UpgradeItemBase::StaticType()});
     ASSERT_EQ(types.size(), 4u);
     EXPECT_EQ(types[0]->name, "AttackSpeedUpgrade");
     EXPECT_EQ(types[1]->name, "StartVoltageUpgrade");
@@ -50,18 +51,24 @@ TEST_F(HelpersTest, InheritedClassTypesAreTheFourItemsInDeclarationOrder) {
     EXPECT_EQ(types[3]->name, "IncomeUpgrade");
     // Listed once per matching base.
     const auto twice = ReflectionHelpers::GetInheritedClassTypes(
-        {&game::UpgradeItemBase::StaticType(), &game::IncomeUpgrade::StaticType(), &engine::Object::StaticType()});
+        {&game::UpgradeItemBase::StaticType(), &game::IncomeUpgrade::StaticType(),
+         &engine::Object::StaticType()});
     EXPECT_EQ(std::count(twice.begin(), twice.end(), &game::IncomeUpgrade::StaticType()), 2);
 }
 
 TEST_F(HelpersTest, CreateInstanceByFullName) {
-    auto item = ReflectionHelpers::CreateInstanceFromTypeName<game::UpgradeItemBase>("IncomeUpgrade");
+    auto item =
+        ReflectionHelpers::CreateInstanceFromTypeName<game::UpgradeItemBase>("IncomeUpgrade");
     ASSERT_TRUE(item);
     EXPECT_EQ(item->SavePrefKey(), "IncomeUpgrade");
-    EXPECT_EQ(ReflectionHelpers::CreateInstanceFromTypeName<game::UpgradeItemBase>("NoSuchUpgrade"), nullptr);
-    EXPECT_THROW(ReflectionHelpers::CreateInstanceFromTypeName<game::UpgradeItemBase>("GameConfigs"), std::bad_cast);
-    EXPECT_THROW(ReflectionHelpers::CreateInstanceFromTypeName<game::UpgradeItemBase>("UpgradeItemBase"),
-                 std::invalid_argument);
+    EXPECT_EQ(ReflectionHelpers::CreateInstanceFromTypeName<game::UpgradeItemBase>("NoSuchUpgrade"),
+              nullptr);
+    EXPECT_THROW(
+        ReflectionHelpers::CreateInstanceFromTypeName<game::UpgradeItemBase>("GameConfigs"),
+        std::bad_cast);
+    EXPECT_THROW(
+        ReflectionHelpers::CreateInstanceFromTypeName<game::UpgradeItemBase>("UpgradeItemBase"),
+        std::invalid_argument);
     EXPECT_TRUE(ReflectionHelpers::HasDefaultConstructor(game::IncomeUpgrade::StaticType()));
     EXPECT_FALSE(ReflectionHelpers::HasDefaultConstructor(game::UpgradeItemBase::StaticType()));
 }

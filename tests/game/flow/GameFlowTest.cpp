@@ -39,15 +39,18 @@ protected:
     std::vector<std::string> trace;
     void Watch() {
         GameManager::OnGameStateChanged.Add(nullptr, [this](GameState a, GameState b) {
-            trace.push_back(std::string(game::GameStateName(a)) + ">" + std::string(game::GameStateName(b)) +
-                            " index " + std::to_string(LevelManager::LevelIndex()));
+            trace.push_back(std::string(game::GameStateName(a)) + ">" +
+                            std::string(game::GameStateName(b)) + " index " +
+                            std::to_string(LevelManager::LevelIndex()));
         });
         GameManager::OnGameEnded.Add(nullptr, [this] {
             const auto& n = engine::PublisherSdk::Notices();
             trace.push_back("ended after notice " + std::to_string(n.back().level));
         });
     }
-    const engine::PublisherSdk::Notice& LastNotice() { return engine::PublisherSdk::Notices().back(); }
+    const engine::PublisherSdk::Notice& LastNotice() {
+        return engine::PublisherSdk::Notices().back();
+    }
 };
 
 TEST_F(GameFlowTest, WinningRaisesTheIndexAfterTheStateChangeAndReportsTheLevelPlayed) {
@@ -60,8 +63,9 @@ TEST_F(GameFlowTest, WinningRaisesTheIndexAfterTheStateChangeAndReportsTheLevelP
     EXPECT_TRUE(GameManager::Instance()->gameplayController->IsActive);
     const int haptics = HapticCount();
     GameManager::EndGame(true);
-    EXPECT_EQ(trace, (std::vector<std::string>{"Menu>InGame index 2", "InGame>FinishSuccess index 2",
-                                               "ended after notice 3"}));
+    EXPECT_EQ(trace,
+              (std::vector<std::string>{"Menu>InGame index 2", "InGame>FinishSuccess index 2",
+                                        "ended after notice 3"}));
     EXPECT_EQ(LevelManager::LevelIndex(), 3);
     EXPECT_EQ(LastNotice().kind, Kind::LevelCompleted);
     EXPECT_EQ(HapticCount(), haptics + 1);

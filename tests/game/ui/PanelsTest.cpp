@@ -271,7 +271,8 @@ TEST_F(PanelsTest, RestartFromTheSettingsInTheMenuLoadsTheSameLevel) {
 
 TEST_F(PanelsTest, ToggleShrinksWhilePressedOnRealTimeAndShowsOnOffLooks) {
     StartAtMenu();
-    game::ImageToggle* toggle = ui->GetPanel<game::SettingsPanel>()->settingsPopup->vibrationButton.get();
+    game::ImageToggle* toggle =
+        ui->GetPanel<game::SettingsPanel>()->settingsPopup->vibrationButton.get();
     const glm::vec3 scale = toggle->transform()->localScale();
     engine::Time::SetTimeScale(0.f);
     toggle->UpdateScaleFactor(game::ImageToggle::PressScaleFactor);
@@ -307,7 +308,8 @@ TEST_F(PanelsTest, ToggleShrinksWhilePressedOnRealTimeAndShowsOnOffLooks) {
     toggle->SetGraphics(engine::Selectable::SelectionState::Normal);
     EXPECT_EQ(image->sprite.get(), off.get());
     toggle->transition = static_cast<engine::Selectable::Transition>(9);
-    EXPECT_THROW(toggle->SetGraphics(engine::Selectable::SelectionState::Normal), std::out_of_range);
+    EXPECT_THROW(toggle->SetGraphics(engine::Selectable::SelectionState::Normal),
+                 std::out_of_range);
     toggle->transition = engine::Selectable::Transition::ColorTint;
 }
 

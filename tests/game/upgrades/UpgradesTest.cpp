@@ -27,14 +27,17 @@ class UpgradesTest : public gametest::GameFixture {
 protected:
     void SetUp() override {
         GameFixture::SetUp();
-        configs = static_cast<game::GameConfigs*>(world->CreateAsset(game::GameConfigs::StaticType()));
+        configs =
+            static_cast<game::GameConfigs*>(world->CreateAsset(game::GameConfigs::StaticType()));
         configs->AttackSpeedMultiplier = Table({{100, 1}, {150, 2}, {300, 3.5f}});
         configs->StartVoltageMultiplier = Table({{80, 2.5f}});
         configs->AttackDistanceMultiplier = Table({{10, 0}, {20, 1}});
         configs->IncomeUpgradeMultiplier = Table({{50, 1}, {60, 2}});
         game::GameConfigs::SetInstance(configs);
     }
-    std::vector<const engine::TypeInfo*> Types(std::initializer_list<const engine::TypeInfo*> t) { return t; }
+    std::vector<const engine::TypeInfo*> Types(std::initializer_list<const engine::TypeInfo*> t) {
+        return t;
+    }
     game::GameConfigs* configs = nullptr;
 };
 
@@ -61,7 +64,8 @@ TEST_F(UpgradesTest, PricesContinueAlongTheLastTwoRows) {
 
 TEST_F(UpgradesTest, BadTablesAndLevelsRaiseNamedErrors) {
     EXPECT_THROW(UpgradeItemBase::GetContinousData(std::vector<float>{}, 0), std::out_of_range);
-    EXPECT_THROW(UpgradeItemBase::GetContinousData(std::vector<float>{1, 2}, -1), std::out_of_range);
+    EXPECT_THROW(UpgradeItemBase::GetContinousData(std::vector<float>{1, 2}, -1),
+                 std::out_of_range);
     try {
         UpgradeItemBase::GetContinousData(std::vector<float>{}, 0);
     } catch (const std::out_of_range& e) {
@@ -95,17 +99,22 @@ TEST_F(UpgradesTest, ApplyUpgradeStoresTheNextLevelAndReportsIt) {
 
 TEST_F(UpgradesTest, ControllersSortByPriorityAndTheGlobalListKeepsTheNewestPerClass) {
     EXPECT_EQ(UpgradesController::GetUpgradeItem<game::IncomeUpgrade>(), nullptr);
-    UpgradesController menu(Types({&game::AttackSpeedUpgrade::StaticType(), &game::StartVoltageUpgrade::StaticType()}));
-    EXPECT_EQ(UpgradesController::GetUpgradeItem<game::StartVoltageUpgrade>(), menu.AllUpgradeItems()[1].get());
+    UpgradesController menu(
+        Types({&game::AttackSpeedUpgrade::StaticType(), &game::StartVoltageUpgrade::StaticType()}));
+    EXPECT_EQ(UpgradesController::GetUpgradeItem<game::StartVoltageUpgrade>(),
+              menu.AllUpgradeItems()[1].get());
     EXPECT_EQ(UpgradesController::GetUpgradeItem<game::IncomeUpgrade>(), nullptr);
-    UpgradesController end(Types({&game::IncomeUpgrade::StaticType(), &game::AttackDistanceUpgrade::StaticType()}));
+    UpgradesController end(
+        Types({&game::IncomeUpgrade::StaticType(), &game::AttackDistanceUpgrade::StaticType()}));
     ASSERT_EQ(end.AllUpgradeItems().size(), 2u);
     EXPECT_EQ(end.AllUpgradeItems()[0]->SavePrefKey(), "AttackDistanceUpgrade");
     EXPECT_EQ(end.AllUpgradeItems()[1]->SavePrefKey(), "IncomeUpgrade");
-    EXPECT_EQ(UpgradesController::GetUpgradeItem<UpgradeItemBase>(), menu.AllUpgradeItems()[0].get());
+    EXPECT_EQ(UpgradesController::GetUpgradeItem<UpgradeItemBase>(),
+              menu.AllUpgradeItems()[0].get());
 
     UpgradesController again(Types({&game::AttackSpeedUpgrade::StaticType()}));
-    game::AttackSpeedUpgrade* newest = UpgradesController::GetUpgradeItem<game::AttackSpeedUpgrade>();
+    game::AttackSpeedUpgrade* newest =
+        UpgradesController::GetUpgradeItem<game::AttackSpeedUpgrade>();
     EXPECT_EQ(newest, again.AllUpgradeItems()[0].get());
     EXPECT_NE(newest, menu.AllUpgradeItems()[0].get());
     // The replaced entry's successor goes to the end of the global list.
@@ -128,14 +137,20 @@ TEST_F(UpgradesTest, ParameterlessControllerTakesEveryItemClass) {
 
 TEST_F(UpgradesTest, PurchaseAtExactlyThePriceThenJustBelowIt) {
     game::GameManager* gm = world->CreateObject("Managers")->AddComponent<game::GameManager>();
-    UpgradesController menu(Types({&game::AttackSpeedUpgrade::StaticType(), &game::StartVoltageUpgrade::StaticType()}));
+    UpgradesController menu(
+        Types({&game::AttackSpeedUpgrade::StaticType(), &game::StartVoltageUpgrade::StaticType()}));
     UpgradeItemBase* item = menu.AllUpgradeItems()[0].get();
     std::vector<std::string> order;
     game::PlayerStats::OnMoneyChanged.Add(nullptr, [&](float m) {
-        order.push_back("money " + std::to_string(static_cast<int>(m)) + " level " + std::to_string(item->Level()));
+        order.push_back("money " + std::to_string(static_cast<int>(m)) + " level " +
+                        std::to_string(item->Level()));
     });
-    menu.OnItemUpgraded.Add(nullptr, [&](UpgradeItemBase*, int level) { order.push_back("controller " + std::to_string(level)); });
-    item->OnUpgraded.Add(nullptr, [&](UpgradeItemBase*, int level) { order.push_back("item " + std::to_string(level)); });
+    menu.OnItemUpgraded.Add(nullptr, [&](UpgradeItemBase*, int level) {
+        order.push_back("controller " + std::to_string(level));
+    });
+    item->OnUpgraded.Add(nullptr, [&](UpgradeItemBase*, int level) {
+        order.push_back("item " + std::to_string(level));
+    });
 
     game::PlayerStats::SetMoney(100);
     order.clear();
