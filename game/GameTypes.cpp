@@ -1,5 +1,9 @@
 #include "game/GameTypes.h"
 
+#include "engine/app/EngineTypes.h"
+#include "game/player/PlayerCombatTypes.h"
+#include "game/tutorial/TutorialTypes.h"
+
 #include "game/common/AudioResourceFile.h"
 #include "game/common/CameraBillboard.h"
 #include "game/common/CameraManager.h"
@@ -32,6 +36,8 @@
 namespace game {
 
 void RegisterGameTypes() {
+    // Game data names engine types too: make sure they are known first.
+    engine::RegisterEngineTypes();
     // flow
     GameConfigs::StaticType();
     LevelData::StaticType();
@@ -67,6 +73,9 @@ void RegisterGameTypes() {
     CameraBillboard::StaticType();
     SetCameraRotation::StaticType();
     AudioResourceFile::StaticType();
+    // the other subsystems register their own
+    RegisterPlayerCombatTypes();
+    RegisterTutorialTypes();
 }
 
 }  // namespace game
