@@ -10,8 +10,11 @@
 #include "game/combat/PoolObject.h"
 #include "game/combat/WeaponHandler.h"
 #include "game/combat/WeaponWithBulletController.h"
+#include "game/player/ElectricCharacterController.h"
 #include "game/player/InputHandler.h"
+#include "game/player/PlayerController.h"
 #include "game/player/PlayerLinearMovement.h"
+#include "game/player/PlayerStateTransition.h"
 #include "game/track/DoorController.h"
 
 namespace game {
@@ -29,6 +32,9 @@ void RegisterPlayerCombatTypes() {
     DamagePopupUI::StaticType();
     InputHandler::StaticType();
     PlayerLinearMovement::StaticType();
+    PlayerStateTransition::StaticType();
+    ElectricCharacterController::StaticType();
+    PlayerController::StaticType();
 }
 
 }  // namespace game
