@@ -2,6 +2,7 @@
 
 #include "engine/app/EngineTypes.h"
 #include "game/player/PlayerCombatTypes.h"
+#include "game/track/TrackTypes.h"
 #include "game/tutorial/TutorialTypes.h"
 
 #include "game/common/AudioResourceFile.h"
@@ -76,6 +77,7 @@ void RegisterGameTypes() {
     // the other subsystems register their own
     RegisterPlayerCombatTypes();
     RegisterTutorialTypes();
+    RegisterTrackTypes();
 }
 
 }  // namespace game
