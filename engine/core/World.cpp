@@ -229,31 +229,50 @@ void World::UpdateActivation(GameObject* go) {
     const bool parentActive = parent ? parent->gameObject()->_activeInHierarchy : go->_scene != nullptr;
     const bool now = parentActive && go->_activeSelf && go->_scene != nullptr && !go->IsDestroyMarked();
     if (now == go->_activeInHierarchy) return;
-    go->_activeInHierarchy = now;
     if (now) {
-        for (size_t i = 0; i < go->_components.size(); ++i) {  // Awake may add components
-            if (!go->_activeInHierarchy) return;  // an Awake deactivated this object
-            Component* c = go->_components[i];
-            if (c->IsDestroyMarked()) continue;
-            if (!c->_awakened) {
-                c->_awakened = true;
-                Guarded("Awake", c, [c] { c->Awake(); });
-            }
-            if (c->_enabled && !c->_enabledCalled && go->_activeInHierarchy && !c->IsDestroyMarked()) {
-                EnableComponent(c);
-            }
-        }
-        if (!go->_activeInHierarchy) return;
-    } else {
-        for (size_t i = 0; i < go->_components.size(); ++i) {
-            Component* c = go->_components[i];
-            if (c->_enabledCalled) DisableComponent(c);
-        }
-        StopRoutinesOfObject(go);
+        // The whole subtree reads as active before the first Awake, so a parent's Awake can find
+        // its children's components; then callbacks run parents first, depth first.
+        MarkActiveTree(go);
+        AwakenTree(go);
+        return;
     }
-    // Children in order; each re-checks its parent's state at its turn.
+    go->_activeInHierarchy = false;
+    for (size_t i = 0; i < go->_components.size(); ++i) {
+        Component* c = go->_components[i];
+        if (c->_enabledCalled) DisableComponent(c);
+    }
+    StopRoutinesOfObject(go);
     for (size_t i = 0; i < go->_transform._children.size(); ++i) {
         UpdateActivation(go->_transform._children[i]->gameObject());
+    }
+}
+
+void World::MarkActiveTree(GameObject* go) {
+    go->_activeInHierarchy = true;
+    for (Transform* c : go->_transform._children) {
+        GameObject* child = c->gameObject();
+        if (child->_activeSelf && !child->IsDestroyMarked()) MarkActiveTree(child);
+    }
+}
+
+void World::AwakenTree(GameObject* go) {
+    for (size_t i = 0; i < go->_components.size(); ++i) {  // Awake may add components
+        // Re-checked at every turn: an earlier Awake may have deactivated this object.
+        if (!go->_activeInHierarchy) return;
+        Component* c = go->_components[i];
+        if (c->IsDestroyMarked()) continue;
+        if (!c->_awakened) {
+            c->_awakened = true;
+            Guarded("Awake", c, [c] { c->Awake(); });
+        }
+        if (c->_enabled && !c->_enabledCalled && go->_activeInHierarchy && !c->IsDestroyMarked()) {
+            EnableComponent(c);
+        }
+    }
+    if (!go->_activeInHierarchy) return;
+    for (size_t i = 0; i < go->_transform._children.size(); ++i) {
+        GameObject* child = go->_transform._children[i]->gameObject();
+        if (child->_activeInHierarchy) AwakenTree(child);
     }
 }
 

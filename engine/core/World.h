@@ -214,6 +214,8 @@ private:
     }
 
     void UpdateActivation(GameObject* go);
+    void MarkActiveTree(GameObject* go);
+    void AwakenTree(GameObject* go);
     void EnableComponent(Component* c);
     void DisableComponent(Component* c);
     void AddToLists(Component* c);

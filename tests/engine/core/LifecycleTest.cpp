@@ -138,6 +138,27 @@ TEST_F(LifecycleTest, RootWhoseAwakeDeactivatesChildLeavesChildAsleep) {
     world->FreeTemplate(root);
 }
 
+TEST_F(LifecycleTest, ParentAwakeSeesItsActiveChildrenBeforeTheirAwake) {
+    GameObject* root = world->CreateTemplateObject("Root");
+    GameObject* on = world->CreateTemplateObject("On", root->transform());
+    GameObject* off = world->CreateTemplateObject("Off", root->transform());
+    off->SetActive(false);
+    root->AddComponent<HookedTracer>();
+    on->AddComponent<Tracer>();
+    off->AddComponent<Tracer>();
+    int found = -1;
+    bool childAwakeYet = true;
+    g_awakeHook = [&](Tracer& t) {
+        if (t.gameObject()->name() != "Root (Clone)") return;
+        found = static_cast<int>(t.gameObject()->GetComponentsInChildren<Tracer>().size());
+        childAwakeYet = t.transform()->GetChild(0)->gameObject()->GetComponent<Tracer>()->awakened();
+    };
+    world->Instantiate(root);
+    EXPECT_EQ(found, 2);  // itself and the active child, not the inactive one
+    EXPECT_FALSE(childAwakeYet);
+    world->FreeTemplate(root);
+}
+
 TEST_F(LifecycleTest, DestroyDuringAnotherUpdateTakesEffectAtEndOfFrame) {
     GameObject* a = Make("A");
     GameObject* b = Make("B");
