@@ -47,12 +47,14 @@ public:
         for (int y = 0; y < _size; ++y) {
             for (int x = 0; x < _size; ++x) {
                 // Row 0 is the top row of the texture.
-                const glm::vec2 p((static_cast<float>(x) + 0.5f) / px, 1.f - (static_cast<float>(y) + 0.5f) / px);
+                const glm::vec2 p((static_cast<float>(x) + 0.5f) / px,
+                                  1.f - (static_cast<float>(y) + 0.5f) / px);
                 const float d = distance(p);
                 const float cover = std::clamp(0.5f - d * px, 0.f, 1.f);
                 if (cover <= 0) continue;
                 const float inner = std::clamp(0.5f - (d + outlineWidth) * px, 0.f, 1.f);
-                const engine::Color c{outline.r + (fill.r - outline.r) * inner, outline.g + (fill.g - outline.g) * inner,
+                const engine::Color c{outline.r + (fill.r - outline.r) * inner,
+                                      outline.g + (fill.g - outline.g) * inner,
                                       outline.b + (fill.b - outline.b) * inner, 1};
                 Over(x, y, c, cover * (outline.a + (fill.a - outline.a) * inner));
             }
@@ -99,12 +101,19 @@ std::unique_ptr<engine::Sprite> MakeOpenHand() {
                                      {{0.585f, 0.51f}, {0.61f, 0.83f}},
                                      {{0.685f, 0.46f}, {0.74f, 0.70f}}};
     for (const auto& f : fingers) {
-        p.Paint([&](glm::vec2 q) { return CapsuleDistance(q, f[0], f[1], kFingerRadius); }, kSkin, kInk, kInkWidth);
+        p.Paint([&](glm::vec2 q) { return CapsuleDistance(q, f[0], f[1], kFingerRadius); }, kSkin,
+                kInk, kInkWidth);
     }
-    p.Paint([](glm::vec2 q) { return RoundedBoxDistance(q, {0.52f, 0.36f}, {0.2f, 0.18f}, 0.08f); }, kSkin, kInk,
-            kInkWidth);
-    p.Paint([](glm::vec2 q) { return CapsuleDistance(q, {0.35f, 0.32f}, {0.15f, 0.52f}, 0.065f); }, kSkin, kInk,
-            kInkWidth);
+    p.Paint(
+        [](glm::vec2 q) {
+            return RoundedBoxDistance(q, {0.52f, 0.36f}, {0.2f, 0.18f}, 0.08f);
+        },
+        kSkin, kInk, kInkWidth);
+    p.Paint(
+        [](glm::vec2 q) {
+            return CapsuleDistance(q, {0.35f, 0.32f}, {0.15f, 0.52f}, 0.065f);
+        },
+        kSkin, kInk, kInkWidth);
     return p.ToSprite("CursorOpenHand");
 }
 
@@ -115,16 +124,26 @@ std::unique_ptr<engine::Sprite> MakeClosedHand() {
     for (const glm::vec2& k : knuckles) {
         p.Paint([&](glm::vec2 q) { return glm::length(q - k) - 0.075f; }, kSkin, kInk, kInkWidth);
     }
-    p.Paint([](glm::vec2 q) { return RoundedBoxDistance(q, {0.51f, 0.40f}, {0.21f, 0.17f}, 0.1f); }, kSkin, kInk,
-            kInkWidth);
-    p.Paint([](glm::vec2 q) { return CapsuleDistance(q, {0.30f, 0.42f}, {0.56f, 0.48f}, 0.06f); }, kSkin, kInk,
-            kInkWidth);
+    p.Paint(
+        [](glm::vec2 q) {
+            return RoundedBoxDistance(q, {0.51f, 0.40f}, {0.21f, 0.17f}, 0.1f);
+        },
+        kSkin, kInk, kInkWidth);
+    p.Paint(
+        [](glm::vec2 q) {
+            return CapsuleDistance(q, {0.30f, 0.42f}, {0.56f, 0.48f}, 0.06f);
+        },
+        kSkin, kInk, kInkWidth);
     return p.ToSprite("CursorClosedHand");
 }
 
 std::unique_ptr<engine::Sprite> MakeRing() {
     ShapePainter p(kRingPixels);
-    p.Paint([](glm::vec2 q) { return RingDistance(q, {0.5f, 0.5f}, 0.4f, 0.06f); }, kSkin, kSkin, 0);
+    p.Paint(
+        [](glm::vec2 q) {
+            return RingDistance(q, {0.5f, 0.5f}, 0.4f, 0.06f);
+        },
+        kSkin, kSkin, 0);
     return p.ToSprite("CursorClickEffect");
 }
 
@@ -146,7 +165,8 @@ void CursorOverlay::Awake() {
     _canvas = GetComponent<engine::Canvas>();
     if (!_canvas) _canvas = gameObject()->AddComponent<engine::Canvas>();
     BuildMissingImages();
-    for (engine::Image* image : {clickEffectImage.get(), openHandImage.get(), closedHandImage.get()}) {
+    for (engine::Image* image :
+         {clickEffectImage.get(), openHandImage.get(), closedHandImage.get()}) {
         image->raycastTarget = false;  // taps must reach the UI below
     }
     clickEffectImage->gameObject()->SetActive(false);
@@ -157,21 +177,24 @@ void CursorOverlay::BuildMissingImages() {
     // The ring first, so the hands draw over it.
     if (!clickEffectImage) {
         _clickEffectSprite = MakeRing();
-        clickEffectImage = MakeImage(transform(), "ClickEffect", _clickEffectSprite.get(), {1, 0.85f, 0.25f, 0.9f});
+        clickEffectImage = MakeImage(transform(), "ClickEffect", _clickEffectSprite.get(),
+                                     {1, 0.85f, 0.25f, 0.9f});
     } else if (!clickEffectImage->sprite) {
         _clickEffectSprite = MakeRing();
         clickEffectImage->sprite = _clickEffectSprite.get();
     }
     if (!openHandImage) {
         _openHandSprite = MakeOpenHand();
-        openHandImage = MakeImage(transform(), "OpenHand", _openHandSprite.get(), engine::Color::White());
+        openHandImage =
+            MakeImage(transform(), "OpenHand", _openHandSprite.get(), engine::Color::White());
     } else if (!openHandImage->sprite) {
         _openHandSprite = MakeOpenHand();
         openHandImage->sprite = _openHandSprite.get();
     }
     if (!closedHandImage) {
         _closedHandSprite = MakeClosedHand();
-        closedHandImage = MakeImage(transform(), "ClosedHand", _closedHandSprite.get(), engine::Color::White());
+        closedHandImage =
+            MakeImage(transform(), "ClosedHand", _closedHandSprite.get(), engine::Color::White());
     } else if (!closedHandImage->sprite) {
         _closedHandSprite = MakeClosedHand();
         closedHandImage->sprite = _closedHandSprite.get();
@@ -231,8 +254,8 @@ void CursorOverlay::StepClickEffect(glm::vec2 pointer) {
     effect->gameObject()->SetActive(_effectPlaying);
     if (!_effectPlaying) return;
     const float t = std::clamp(_effectTime / clickEffectDuration, 0.f, 1.f);
-    const float scale =
-        clickEffectStartScale + (clickEffectEndScale - clickEffectStartScale) * engine::Easing::OutQuad(t, 1.f);
+    const float scale = clickEffectStartScale + (clickEffectEndScale - clickEffectStartScale) *
+                                                    engine::Easing::OutQuad(t, 1.f);
     effect->transform()->SetLocalScale(glm::vec3(scale, scale, 1));
     effect->color.a = 1.f - t;
     Follow(effect, pointer);

@@ -1,8 +1,8 @@
 #include "game/common/GizmoUtilities.h"
 
+#include <cmath>
 #include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
-#include <cmath>
 #include <string>
 
 #include "engine/render/DebugLines.h"
@@ -50,8 +50,8 @@ constexpr Glyph kDigits[] = {G(k0), G(k1), G(k2), G(k3), G(k4), G(k5), G(k6), G(
 
 }  // namespace
 
-void GizmoUtilities::DrawArrow(float length, float width, const glm::vec3& position, const glm::vec3& forward,
-                               const glm::vec3& up) {
+void GizmoUtilities::DrawArrow(float length, float width, const glm::vec3& position,
+                               const glm::vec3& forward, const glm::vec3& up) {
     const glm::vec3 tip = position + forward * (length / 2);
     const glm::vec3 tail = position - forward * (length / 2);
     const glm::vec3 side = glm::cross(forward, up) * (width / 2);
@@ -65,13 +65,15 @@ void GizmoUtilities::DrawCircle(const glm::vec3& center, const glm::vec3& normal
                                 int32_t segmentCount) {
     const glm::vec3 worldUp(0, 1, 0);
     // Near the up axis the cross product with up degenerates; right is safe there.
-    const glm::vec3 reference = std::abs(glm::dot(normal, worldUp)) >= 0.95f ? glm::vec3(1, 0, 0) : worldUp;
+    const glm::vec3 reference =
+        std::abs(glm::dot(normal, worldUp)) >= 0.95f ? glm::vec3(1, 0, 0) : worldUp;
     const glm::vec3 u = NormalizedOrZero(glm::cross(normal, reference));
     const glm::vec3 v = NormalizedOrZero(glm::cross(normal, u));
     if (segmentCount <= 0) return;
     glm::vec3 prev = center + v * radius;
     for (int32_t i = 1; i <= segmentCount; ++i) {
-        const float a = glm::two_pi<float>() * static_cast<float>(i) / static_cast<float>(segmentCount);
+        const float a =
+            glm::two_pi<float>() * static_cast<float>(i) / static_cast<float>(segmentCount);
         const glm::vec3 p = center + (u * std::sin(a) + v * std::cos(a)) * radius;
         engine::DebugLines::DrawLine(prev, p);
         prev = p;
@@ -102,12 +104,18 @@ void GizmoUtilities::DrawGizmoNumber(int32_t number, const glm::vec3& center, fl
         const float right = c + digitWidth / 2;
         auto at = [&](Point p) {
             switch (p) {
-                case LT: return glm::vec3(left, y, top);
-                case LM: return glm::vec3(left, y, middle);
-                case LB: return glm::vec3(left, y, bottom);
-                case RT: return glm::vec3(right, y, top);
-                case RM: return glm::vec3(right, y, middle);
-                case RB: return glm::vec3(right, y, bottom);
+                case LT:
+                    return glm::vec3(left, y, top);
+                case LM:
+                    return glm::vec3(left, y, middle);
+                case LB:
+                    return glm::vec3(left, y, bottom);
+                case RT:
+                    return glm::vec3(right, y, top);
+                case RM:
+                    return glm::vec3(right, y, middle);
+                case RB:
+                    return glm::vec3(right, y, bottom);
             }
             return glm::vec3(c, y, middle);
         };

@@ -13,7 +13,8 @@ TutorialSectionGroup* TutorialSectionGroup::New() {
     return static_cast<TutorialSectionGroup*>(engine::World::Current().CreateAsset(StaticType()));
 }
 
-TutorialSectionGroup* TutorialSectionGroup::New(std::vector<engine::Handle<TutorialSection>> sectionGroup) {
+TutorialSectionGroup* TutorialSectionGroup::New(
+    std::vector<engine::Handle<TutorialSection>> sectionGroup) {
     TutorialSectionGroup* group = New();
     group->TutorialSections = std::move(sectionGroup);
     return group;
@@ -25,7 +26,9 @@ TutorialSectionGroup* TutorialSectionGroup::New(TutorialSection* section) {
     return group;
 }
 
-void TutorialSectionGroup::Add(TutorialSection* newSection) { TutorialSections.emplace_back(newSection); }
+void TutorialSectionGroup::Add(TutorialSection* newSection) {
+    TutorialSections.emplace_back(newSection);
+}
 
 TutorialSectionGroup* TutorialSectionGroup::Clone() const {
     engine::World& world = engine::World::Current();
@@ -34,7 +37,8 @@ TutorialSectionGroup* TutorialSectionGroup::Clone() const {
     for (size_t i = 0; i < TutorialSections.size(); ++i) {
         const TutorialSection* source = TutorialSections[i].get();
         copy->TutorialSections[i] =
-            source ? engine::Handle<TutorialSection>(static_cast<TutorialSection*>(world.CloneAsset(source)))
+            source ? engine::Handle<TutorialSection>(
+                         static_cast<TutorialSection*>(world.CloneAsset(source)))
                    : engine::Handle<TutorialSection>();
     }
     return copy;
@@ -48,8 +52,8 @@ void TutorialSectionGroup::StartTutorial() {
 void TutorialSectionGroup::BeginCurrentSection() {
     // An index outside the list (an empty group, or a finished one started anyway) leaves the
     // group without a section: it ends quietly on its next tick.
-    const bool inRange =
-        _currentSectionIndex >= 0 && _currentSectionIndex < static_cast<int32_t>(TutorialSections.size());
+    const bool inRange = _currentSectionIndex >= 0 &&
+                         _currentSectionIndex < static_cast<int32_t>(TutorialSections.size());
     _currentTutorialSection = inRange ? TutorialSections[static_cast<size_t>(_currentSectionIndex)]
                                       : engine::Handle<TutorialSection>();
     if (_currentTutorialSection) _currentTutorialSection->OnTutorialStart();

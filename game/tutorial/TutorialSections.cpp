@@ -4,6 +4,7 @@
 #include "engine/core/World.h"
 #include "engine/tween/Easing.h"
 #include "game/common/CameraManager.h"
+#include "game/player/PlayerController.h"
 #include "game/tutorial/TutorialManager.h"
 
 namespace game {
@@ -16,9 +17,8 @@ TutorialUIController& Overlay() {
     return *ui;
 }
 
-// The squad's root is the one object tagged "Player".
 glm::vec3 PlayerPosition() {
-    engine::Handle<engine::GameObject> player(engine::World::Current().FindWithTag("Player"));
+    engine::Handle<PlayerController> player(PlayerController::Instance());
     return player->transform()->position();
 }
 
@@ -67,7 +67,8 @@ void ButtonClickActionTutorial::Tick() {
 }
 
 void ButtonClickActionTutorial::OnClickButton() {
-    if (targetButton) targetButton->onClick.RemoveListener(this, &ButtonClickActionTutorial::OnClickButton);
+    if (targetButton)
+        targetButton->onClick.RemoveListener(this, &ButtonClickActionTutorial::OnClickButton);
     _onClickButton = true;
 }
 

@@ -8,7 +8,8 @@ namespace game {
 
 void TutorialTrigger::Start() {
     const TutorialSectionGroup* group = tutorialSectionsGroup.get();
-    if (!group || group->TutorialSections.empty() || group->TutorialIsCompleted()) gameObject()->SetActive(false);
+    if (!group || group->TutorialSections.empty() || group->TutorialIsCompleted())
+        gameObject()->SetActive(false);
 }
 
 void TutorialTrigger::OnTriggerEnter(engine::Collider& other) {

@@ -33,7 +33,8 @@ TutorialUIController& TutorialUIController::SetHandText(const std::string& text)
     return *this;
 }
 
-void TutorialUIController::HandAnimateMoveTwoPoints(const glm::vec3& startPoint, const glm::vec3& endPoint,
+void TutorialUIController::HandAnimateMoveTwoPoints(const glm::vec3& startPoint,
+                                                    const glm::vec3& endPoint,
                                                     float animationTime) {
     const float t = std::clamp(animationTime, 0.f, 1.f);
     handImageTransform->transform()->SetPosition(startPoint + (endPoint - startPoint) * t);
@@ -79,7 +80,8 @@ TutorialUIController& TutorialUIController::InfoGlowUI(engine::RectTransform* ta
     if (auto* button = target->GetComponent<engine::Button>()) {
         // A button is highlighted through what it shows, which may be a child image.
         if (engine::Graphic* graphic = button->targetGraphic.get()) {
-            if (auto* image = dynamic_cast<engine::Image*>(graphic)) _infoMaskImage->sprite = image->sprite;
+            if (auto* image = dynamic_cast<engine::Image*>(graphic))
+                _infoMaskImage->sprite = image->sprite;
             target = graphic->rectTransform();
         }
     } else if (auto* image = target->GetComponent<engine::Image>()) {

@@ -40,7 +40,8 @@ class TutorialUIController : public engine::Behaviour {
     TutorialUIController& SetHandText(const std::string& text);
     // The hand at the straight-line point between the two by animationTime clamped to [0, 1];
     // the caller advances the time.
-    void HandAnimateMoveTwoPoints(const glm::vec3& startPoint, const glm::vec3& endPoint, float animationTime);
+    void HandAnimateMoveTwoPoints(const glm::vec3& startPoint, const glm::vec3& endPoint,
+                                  float animationTime);
     // The tap pulse: a triangle of period 1 in animationTime that takes the hand at most halfway
     // from its normal size towards maxScale, at mid-period.
     void HandAnimateClick(const glm::vec3& maxScale, float animationTime);
@@ -48,7 +49,8 @@ class TutorialUIController : public engine::Behaviour {
     TutorialUIController& SetInfoActive(bool isActive);
     TutorialUIController& SetInfoMaskPosition(const glm::vec3& newPosition);
     TutorialUIController& SetInfoMaskSize(const glm::vec2& size);
-    TutorialUIController& SetInfoText(const std::string& newText, engine::Text::Alignment alignment);
+    TutorialUIController& SetInfoText(const std::string& newText,
+                                      engine::Text::Alignment alignment);
     // Fits the mask over a widget: its sprite, anchors, pivot, position and scaled size. For a
     // button, the widget is its target graphic.
     TutorialUIController& InfoGlowUI(engine::RectTransform* targetUI);

@@ -75,7 +75,8 @@ protected:
     // A rect node centred on a screen point, under the game canvas unless told otherwise.
     engine::RectTransform* Node(const std::string& name, glm::vec2 center, glm::vec2 size,
                                 engine::Transform* parent = nullptr) {
-        engine::GameObject* go = engine::GameObject::Create(name, parent ? parent : canvas->transform());
+        engine::GameObject* go =
+            engine::GameObject::Create(name, parent ? parent : canvas->transform());
         auto* rt = go->AddComponent<engine::RectTransform>();
         rt->SetAnchorMin({0, 0});
         rt->SetAnchorMax({0, 0});
@@ -83,7 +84,8 @@ protected:
         rt->SetAnchoredPosition(center);
         return rt;
     }
-    engine::Button* MakeButton(const std::string& name, glm::vec2 center, glm::vec2 size = {200, 80}) {
+    engine::Button* MakeButton(const std::string& name, glm::vec2 center,
+                               glm::vec2 size = {200, 80}) {
         engine::RectTransform* rt = Node(name, center, size);
         auto* image = rt->gameObject()->AddComponent<engine::Image>();
         auto* button = rt->gameObject()->AddComponent<engine::Button>();
@@ -93,7 +95,8 @@ protected:
 
     // The manager with its overlay, from the template the game scene uses.
     game::TutorialManager* SpawnManager() {
-        engine::GameObject* tpl = engine::AssetDatabase::Get().LoadTemplate("data/tutorial/TutorialManager.json");
+        engine::GameObject* tpl =
+            engine::AssetDatabase::Get().LoadTemplate("data/tutorial/TutorialManager.json");
         return engine::Instantiate(tpl)->GetComponent<game::TutorialManager>();
     }
 
@@ -104,10 +107,12 @@ protected:
         return p;
     }
     // A named group of probes labelled name.0, name.1, ... ending after the given tick counts.
-    game::TutorialSectionGroup* ProbeGroup(const std::string& name, const std::vector<int>& ticksToEnd) {
+    game::TutorialSectionGroup* ProbeGroup(const std::string& name,
+                                           const std::vector<int>& ticksToEnd) {
         game::TutorialSectionGroup* g = game::TutorialSectionGroup::New();
         g->GroupName = name;
-        for (size_t i = 0; i < ticksToEnd.size(); ++i) g->Add(Probe(name + "." + std::to_string(i), ticksToEnd[i]));
+        for (size_t i = 0; i < ticksToEnd.size(); ++i)
+            g->Add(Probe(name + "." + std::to_string(i), ticksToEnd[i]));
         return g;
     }
 

@@ -41,16 +41,17 @@ TEST_F(TutorialManagerTest, FirstTickInsideStartThenOncePerFrame) {
                       f2 = std::to_string(frame + 2);
     // The finished first section ends in the start call, the next one gets its first tick a
     // frame later, in the routine phase.
-    EXPECT_THAT(TraceLines(), ElementsAre(f0 + " Idle G.0 start", f0 + " Idle G.0 tick", f0 + " Idle G.0 end",
-                                          f0 + " Idle G.1 start", f1 + " Routines G.1 tick",
-                                          f2 + " Routines G.1 tick", f2 + " Routines G.1 end"));
+    EXPECT_THAT(TraceLines(),
+                ElementsAre(f0 + " Idle G.0 start", f0 + " Idle G.0 tick", f0 + " Idle G.0 end",
+                            f0 + " Idle G.1 start", f1 + " Routines G.1 tick",
+                            f2 + " Routines G.1 tick", f2 + " Routines G.1 end"));
     EXPECT_EQ(engine::PlayerPrefs::GetInt("G"), 2);
 }
 
 TEST_F(TutorialManagerTest, TwoGroupsShareOneRoutineAndAreEachTickedOncePerFrame) {
-    manager->StartTutorial(ProbeGroup("A", {5}));
+    manager->StartTutorial(ProbeGroup("A", {10}));
     Step();
-    manager->StartTutorial(ProbeGroup("B", {5}));
+    manager->StartTutorial(ProbeGroup("B", {10}));
     EXPECT_EQ(world->RunningRoutineCount(), 1u);
     testsupport::Trace::Clear();
     Step(3);
@@ -58,7 +59,7 @@ TEST_F(TutorialManagerTest, TwoGroupsShareOneRoutineAndAreEachTickedOncePerFrame
     EXPECT_EQ(Count(std::to_string(world->time().frameCount) + " Routines B.0 tick"), 1);
     EXPECT_EQ(Count(std::to_string(world->time().frameCount - 1) + " Routines A.0 tick"), 1);
     EXPECT_EQ(Count(std::to_string(world->time().frameCount - 1) + " Routines B.0 tick"), 1);
-    EXPECT_EQ(TraceLines().size(), 6u);
+    EXPECT_EQ(TraceLines().size(), 6u) << testsupport::Trace::Joined();
 }
 
 TEST_F(TutorialManagerTest, AnEndingGroupSkipsNoneBehindIt) {
@@ -70,8 +71,8 @@ TEST_F(TutorialManagerTest, AnEndingGroupSkipsNoneBehindIt) {
     testsupport::Trace::Clear();
     Step();  // A ends here; B and C must still be ticked in this pass
     const std::string f = std::to_string(world->time().frameCount);
-    EXPECT_THAT(TraceLines(), ElementsAre(f + " Routines A.0 tick", f + " Routines A.0 end", f + " Routines B.0 tick",
-                                          f + " Routines C.0 tick"));
+    EXPECT_THAT(TraceLines(), ElementsAre(f + " Routines A.0 tick", f + " Routines A.0 end",
+                                          f + " Routines B.0 tick", f + " Routines C.0 tick"));
     ASSERT_EQ(manager->SectionGroups.size(), 2u);
     EXPECT_EQ(manager->SectionGroups[0]->GroupName, "B");
     EXPECT_FALSE(first);  // destroyed at the end of that frame

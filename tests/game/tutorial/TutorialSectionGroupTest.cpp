@@ -21,14 +21,16 @@ struct ResumeCase {
 TEST_F(TutorialSectionGroupTest, StartsAtTheSavedSectionOnlyWithLoadLastSave) {
     const ResumeCase cases[] = {{true, 1, 1}, {false, 1, 0}, {true, 0, 0}, {true, 2, 2}};
     for (const ResumeCase& c : cases) {
-        SCOPED_TRACE(testing::Message() << "loadLastSave " << c.loadLastSave << " stored " << c.stored);
+        SCOPED_TRACE(testing::Message()
+                     << "loadLastSave " << c.loadLastSave << " stored " << c.stored);
         PlayerPrefs::OpenInMemory();
         PlayerPrefs::SetInt("Intro", c.stored);
         TutorialSectionGroup* g = ProbeGroup("Intro", {1, 1, 1});
         g->LoadLastSave = c.loadLastSave;
         g->StartTutorial();
         EXPECT_EQ(g->currentSectionIndex(), c.expectedStart);
-        EXPECT_EQ(g->currentSection(), g->TutorialSections[static_cast<size_t>(c.expectedStart)].get());
+        EXPECT_EQ(g->currentSection(),
+                  g->TutorialSections[static_cast<size_t>(c.expectedStart)].get());
     }
 }
 
@@ -71,7 +73,8 @@ TEST_F(TutorialSectionGroupTest, WithoutASectionItEndsQuietly) {
     for (int stored : {0, 3}) {
         SCOPED_TRACE(stored);
         PlayerPrefs::SetInt("G", stored);
-        TutorialSectionGroup* g = stored == 0 ? TutorialSectionGroup::New() : ProbeGroup("G", {1, 1, 1});
+        TutorialSectionGroup* g =
+            stored == 0 ? TutorialSectionGroup::New() : ProbeGroup("G", {1, 1, 1});
         g->GroupName = "G";
         int completed = 0;
         g->OnGroupCompleted.Add(nullptr, [&] { ++completed; });
@@ -93,7 +96,8 @@ TEST_F(TutorialSectionGroupTest, CompletedMeansTheSaveReachedTheSectionCount) {
 }
 
 TEST_F(TutorialSectionGroupTest, CloneRunsOnFreshCopiesAndLeavesTheAuthoredGroupAlone) {
-    auto* authored = engine::AssetDatabase::Get().Load<TutorialSectionGroup>("data/tutorial/ExampleGroup.json");
+    auto* authored =
+        engine::AssetDatabase::Get().Load<TutorialSectionGroup>("data/tutorial/ExampleGroup.json");
     ASSERT_NE(authored, nullptr);
     ASSERT_EQ(authored->TutorialSections.size(), 3u);
     TutorialSectionGroup* copy = authored->Clone();
@@ -120,7 +124,8 @@ TEST_F(TutorialSectionGroupTest, CloneRunsOnFreshCopiesAndLeavesTheAuthoredGroup
 TEST_F(TutorialSectionGroupTest, DestroyFreesTheGroupAndItsSections) {
     TutorialSectionGroup* g = ProbeGroup("G", {1, 1});
     engine::Handle<TutorialSectionGroup> group(g);
-    engine::Handle<game::TutorialSection> a(g->TutorialSections[0].get()), b(g->TutorialSections[1].get());
+    engine::Handle<game::TutorialSection> a(g->TutorialSections[0].get()),
+        b(g->TutorialSections[1].get());
     g->Destroy();
     EXPECT_FALSE(group.IsAlive());
     Step();
@@ -130,7 +135,8 @@ TEST_F(TutorialSectionGroupTest, DestroyFreesTheGroupAndItsSections) {
 }
 
 TEST_F(TutorialSectionGroupTest, BadSectionDataNamesTheFileAndField) {
-    const auto def = engine::Json::parse(R"({"type": "TutorialSectionGroup", "fields": {"GroupName": "G",
+    const auto def =
+        engine::Json::parse(R"({"type": "TutorialSectionGroup", "fields": {"GroupName": "G",
         "TutorialSections": [{"type": "DelayBetweenTutorial", "fields": {"delay": "long"}}]}})");
     try {
         engine::AssetDatabase::Get().BuildAssetFromJson(def, "data/tutorial/Bad.json");

@@ -46,13 +46,17 @@ TEST_F(TutorialTriggerTest, SwitchesItselfOffWhenItsGroupHasNothingToShow) {
         int stored;
         bool active;
     };
-    const Case cases[] = {{"no group", -1, 0, false},    {"no sections", 0, 0, false}, {"completed", 2, 2, false},
-                          {"half done", 2, 1, true},     {"fresh", 2, 0, true}};
+    const Case cases[] = {{"no group", -1, 0, false},
+                          {"no sections", 0, 0, false},
+                          {"completed", 2, 2, false},
+                          {"half done", 2, 1, true},
+                          {"fresh", 2, 0, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         engine::PlayerPrefs::SetInt("G", c.stored);
         TutorialSectionGroup* g = nullptr;
-        if (c.sections >= 0) g = ProbeGroup("G", std::vector<int>(static_cast<size_t>(c.sections), 1));
+        if (c.sections >= 0)
+            g = ProbeGroup("G", std::vector<int>(static_cast<size_t>(c.sections), 1));
         TutorialTrigger* t = MakeTrigger(g);
         Step();
         EXPECT_EQ(t->gameObject()->activeSelf(), c.active);

@@ -17,14 +17,16 @@ protected:
         Step();
     }
     std::unique_ptr<engine::Sprite> MakeSprite(const char* name) {
-        return engine::Sprite::FromTexture(name, engine::Texture::Solid(name, 4, 4, engine::Color::White()));
+        return engine::Sprite::FromTexture(
+            name, engine::Texture::Solid(name, 4, 4, engine::Color::White()));
     }
     glm::vec3 HandPosition() const { return ui->handImageTransform->transform()->position(); }
     game::TutorialUIController* ui = nullptr;
 };
 
 TEST_F(TutorialUIControllerTest, TapPulseIsATriangleOfPeriodOne) {
-    const std::pair<float, float> cases[] = {{0, 1}, {0.25f, 1.05f}, {0.5f, 1.1f}, {1, 1}, {1.25f, 1.05f}, {-0.25f, 1.05f}};
+    const std::pair<float, float> cases[] = {{0, 1}, {0.25f, 1.05f}, {0.5f, 1.1f},
+                                             {1, 1}, {1.25f, 1.05f}, {-0.25f, 1.05f}};
     for (const auto& [t, scale] : cases) {
         SCOPED_TRACE(t);
         ui->HandAnimateClick(glm::vec3(1.2f), t);
@@ -39,7 +41,8 @@ TEST_F(TutorialUIControllerTest, TapPulseIsATriangleOfPeriodOne) {
 
 TEST_F(TutorialUIControllerTest, TwoPointMoveClampsTheTime) {
     const glm::vec3 a{100, 200, 0}, b{300, 600, 0};
-    const std::pair<float, glm::vec3> cases[] = {{-1, a}, {0, a}, {0.25f, {150, 300, 0}}, {1, b}, {1.5f, b}};
+    const std::pair<float, glm::vec3> cases[] = {
+        {-1, a}, {0, a}, {0.25f, {150, 300, 0}}, {1, b}, {1.5f, b}};
     for (const auto& [t, expected] : cases) {
         SCOPED_TRACE(t);
         ui->HandAnimateMoveTwoPoints(a, b, t);
