@@ -26,6 +26,11 @@ protected:
         world->LoadSceneNow(1);
         StepSeconds(2.f);
         ASSERT_EQ(game::GameManager::gameState, game::GameState::Menu);
+        // The saved level may bring its own squad: the tests place theirs where they need it.
+        for (auto* other : world->FindObjectsOfType<game::PlayerController>(true)) {
+            engine::Destroy(other->gameObject());
+        }
+        Step();
         Place("templates/track/ResourceManager.json");
         world->CreateObject("Pooler")->AddComponent<game::G_Pooler::ObjectPooler>();
         level = world->CreateObject("TestLevel");
