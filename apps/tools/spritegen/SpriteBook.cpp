@@ -524,6 +524,8 @@ void DrawHand(SpriteCanvas& c, bool pressed) {
         d = Sdf::Union(d, Sdf::Capsule(q, {175.f, 126.f}, {175.f, 150.f}, 30.f));
         d = Sdf::Union(d, Sdf::Capsule(q, {201.f, 136.f}, {197.f, 158.f}, 26.f));
         d = Sdf::Union(d, Sdf::Capsule(q, {104.f, 176.f}, {74.f, 138.f}, 32.f));
+        // The wrist, so the palm runs into the cuff without a gap.
+        d = Sdf::Union(d, Sdf::RoundBox(q, {150.f, 206.f}, {42.f, 16.f}, 6.f));
         return d;
     });
     const Mask cuff = c.Shape([=](vec2 p) {
@@ -603,16 +605,16 @@ void DoorIcon(SpriteCanvas& c, const Mask& shape) {
 }
 
 void DrawDoorFireRate(SpriteCanvas& c) {
-    Mask m = BulletMask(c, {82.f, 64.f}, 70.f, 30.f, kPi * 0.5f);
+    Mask m = BulletMask(c, {80.f, 64.f}, 62.f, 30.f, kPi * 0.5f);
     for (int i = 0; i < 3; ++i) {
         const float y = 44.f + 20.f * i;
-        const float len = i == 1 ? 36.f : 26.f;
+        const float len = i == 1 ? 26.f : 18.f;
         m = m.Plus(c.Shape([=](vec2 p) {
             return Sdf::Capsule(p, {40.f - len, y}, {40.f, y}, 9.f);
         }));
     }
     DoorIcon(c, m);
-    BulletGroove(c, {82.f, 64.f}, 70.f, 30.f, kPi * 0.5f);
+    BulletGroove(c, {80.f, 64.f}, 62.f, 30.f, kPi * 0.5f);
 }
 
 void DrawDoorBulletDistance(SpriteCanvas& c) {
@@ -671,10 +673,10 @@ void DrawDoorCriticalChance(SpriteCanvas& c) {
 void DrawDoorMovementSpeed(SpriteCanvas& c) {
     Mask m(c.width(), c.height());
     for (int i = 0; i < 3; ++i) {
-        const float x = 30.f + 30.f * i;
+        const float x = 36.f + 27.f * i;
         m = m.Plus(c.Shape([=](vec2 p) {
-            return Sdf::Union(Sdf::Capsule(p, {x - 16.f, 30.f}, {x + 14.f, 64.f}, 13.f),
-                              Sdf::Capsule(p, {x + 14.f, 64.f}, {x - 16.f, 98.f}, 13.f));
+            return Sdf::Union(Sdf::Capsule(p, {x - 14.f, 32.f}, {x + 13.f, 64.f}, 12.f),
+                              Sdf::Capsule(p, {x + 13.f, 64.f}, {x - 14.f, 96.f}, 12.f));
         }));
     }
     DoorIcon(c, m);
