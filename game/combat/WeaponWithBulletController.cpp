@@ -7,6 +7,7 @@
 #include "engine/core/MathUtil.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "game/combat/BulletController.h"
 #include "game/combat/ObjectPooler.h"
 #include "game/common/SoundManager.h"
@@ -31,11 +32,13 @@ void WeaponWithBulletController::Fire() {
 
     const int n = _numOfBullet;
     const float a = BulletAngle / static_cast<float>(n);
-    // The fan is centred on world forward; neither the gun's nor the fire point's rotation counts.
-    const float baseAngle = n > 1 ? -a : 0.f;
     // All bullets of one shot leave from the same fire point.
     const glm::vec3 origin =
         firePoints[static_cast<size_t>(_currentFirePointIndex) % firePoints.size()]->position();
+    // The squad's fan is centred on world forward; neither the gun's nor the fire point's
+    // rotation counts. An enemy's gun centres its fan on the squad instead, or its shots would
+    // fly away from a squad coming from behind it.
+    const float baseAngle = (n > 1 ? -a : 0.f) + AimYawDegrees(origin);
     for (int i = 0; i < n; ++i) {
         const float theta = glm::radians(baseAngle + a * static_cast<float>(i));
         const glm::vec3 dir{std::sin(theta), 0.f, std::cos(theta)};
@@ -53,6 +56,20 @@ void WeaponWithBulletController::Fire() {
     }
     SoundManager::PlaySound(fireSound, 0.4f);
     _currentFirePointIndex = (_currentFirePointIndex + 1) % static_cast<int32_t>(firePoints.size());
+}
+
+float WeaponWithBulletController::AimYawDegrees(const glm::vec3& origin) {
+    engine::GameObject* owner = _owner.get();
+    if (!owner || owner->CompareTag("Player")) return 0.f;
+    if (!_squad.IsAlive()) {
+        engine::GameObject* squad = engine::World::Current().FindWithTag("Player");
+        _squad = squad ? engine::Handle<engine::Transform>(squad->transform()) : engine::Handle<engine::Transform>();
+    }
+    engine::Transform* squad = _squad.get();
+    if (!squad) return 0.f;
+    const glm::vec3 to = squad->position() - origin;
+    if (to.x * to.x + to.z * to.z < 1e-6f) return 0.f;
+    return glm::degrees(std::atan2(to.x, to.z));  // yaw from +z, flattened
 }
 
 void WeaponWithBulletController::DecreaseFireRate(float value) {

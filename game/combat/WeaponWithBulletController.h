@@ -58,6 +58,8 @@ public:
 
 private:
     engine::Handle<engine::GameObject> _owner;
+    engine::Handle<engine::Transform> _squad;  // what an enemy gun aims at, found once
+    float AimYawDegrees(const glm::vec3& origin);
     int32_t _currentFirePointIndex = 0;
     float _fireTimer = 0;
     bool _gunIsEnabled = false;

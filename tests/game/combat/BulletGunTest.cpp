@@ -189,3 +189,28 @@ TEST_F(TinyPoolGunTest, AnExhaustedPoolSkipsBulletsAndTheShotGoesOn) {
 }
 
 }  // namespace
+
+namespace {
+
+// An enemy's gun centres its fan on the squad; the squad's own guns keep world forward.
+TEST_F(BulletGunTest, AnEnemyGunAimsItsFanAtTheSquad) {
+    engine::GameObject* squad = Object("Squad", {3, 0, -10});
+    squad->SetTag("Player");
+    gun->fireRate = 0;
+    Step();
+    gun->Fire();  // owner untagged: an enemy
+    auto shots = ActiveBullets();
+    ASSERT_EQ(shots.size(), 1u);
+    const glm::vec3 from = gun->firePoints[0]->position();
+    const glm::vec3 want = glm::normalize(glm::vec3(3 - from.x, 0, -10 - from.z));
+    EXPECT_NEAR(glm::distance(shots[0]->MoveDirection, want), 0, 1e-4f);
+    shots[0]->gameObject()->SetActive(false);
+
+    owner->SetTag("Player");  // the same gun held by the squad fires straight ahead
+    gun->Fire();
+    shots = ActiveBullets();
+    ASSERT_EQ(shots.size(), 1u);
+    EXPECT_NEAR(shots[0]->MoveDirection.z, 1, 1e-5f);
+}
+
+}  // namespace
