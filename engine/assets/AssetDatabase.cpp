@@ -333,6 +333,10 @@ GameObject* AssetDatabase::BuildObject(const Json& def, Transform* parent, FileC
         ReadContext::Scope s(c, "set");
         const Json& set = def["set"];
         if (!set.is_object()) c.Fail("expected an object of \"[path:]Component\": fields");
+        // References read here stay pending until the file is resolved, pointing into the fields
+        // they fill: a second key reaching the same component ("Door" and ":Door") would read its
+        // lists again and leave the first key's references pointing into freed storage.
+        std::vector<Object*> setComponents;
         for (auto it = set.begin(); it != set.end(); ++it) {
             ReadContext::Scope k(c, it.key());
             const std::string key = it.key();
@@ -349,6 +353,10 @@ GameObject* AssetDatabase::BuildObject(const Json& def, Transform* parent, FileC
             if (!type) c.Fail("unknown component type \"" + typeName + "\"");
             Object* comp = SelectOnObject(target, type, "");
             if (!comp || comp == target) c.Fail("the instance has no " + typeName + (path.empty() ? "" : " at " + path));
+            if (std::find(setComponents.begin(), setComponents.end(), comp) != setComponents.end()) {
+                c.Fail("another key of \"set\" already sets this " + typeName);
+            }
+            setComponents.push_back(comp);
             comp->GetType().ReadFields(comp, it.value(), c);
         }
     }
