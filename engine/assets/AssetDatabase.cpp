@@ -170,7 +170,8 @@ Json AssetDatabase::ReadJsonFile(const std::string& path) const {
     ss << in.rdbuf();
     try {
         return Json::parse(ss.str());
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {
+        // Not only parse errors: a number too large for a double ("1e400") is an out_of_range.
         throw DataError(path, "", std::string("malformed JSON: ") + e.what());
     }
 }

@@ -16,7 +16,8 @@ ProjectSettings ProjectSettings::Load(const std::string& file) {
     Json j;
     try {
         j = Json::parse(ss.str());
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {
+        // Not only parse errors: a number too large for a double ("1e400") is an out_of_range.
         throw DataError(file, "", std::string("malformed JSON: ") + e.what());
     }
     ReadContext c(file, nullptr);
