@@ -49,7 +49,8 @@ inline std::vector<std::string> SplitParts(std::string_view data) {
 // One scratch folder per process, removed at exit.
 inline const std::filesystem::path& ScratchDir() {
     static const std::filesystem::path dir = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "sparkfuzz-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "sparkfuzz-XXXXXX").string();
         if (!mkdtemp(pattern.data())) std::abort();
         static std::string keep = pattern;
         std::atexit([] {
@@ -110,7 +111,8 @@ public:
         RegisterFuzzTypes();
         FuzzProbe::ResetSpawnBudget();
         if (!std::getenv("SPARK_FUZZ_LOG")) {
-            engine::Log::SetPrintLevel(static_cast<engine::LogLevel>(static_cast<int>(engine::LogLevel::Error) + 1));
+            engine::Log::SetPrintLevel(
+                static_cast<engine::LogLevel>(static_cast<int>(engine::LogLevel::Error) + 1));
         }
         _world = std::make_unique<engine::World>();
         _world->CreateEmptyScene("Fuzz");
@@ -162,7 +164,8 @@ inline void CloneAndRun(FuzzWorld& fw, engine::GameObject* tmpl) {
         }
     }
     fw.Step(2);
-    if (!first->IsDestroyMarked()) clones.push_back(w.Instantiate(first));  // a clone of a live object
+    if (!first->IsDestroyMarked())
+        clones.push_back(w.Instantiate(first));  // a clone of a live object
     fw.Step(2);
     for (engine::GameObject* c : clones) {
         if (c && !c->IsDestroyMarked()) w.Destroy(c);
@@ -259,7 +262,8 @@ inline void RunProjectSettings(const uint8_t* data, size_t size) {
         const std::string& name = engine::Layers::LayerToName(layer);
         if (name.empty()) continue;
         engine::Json components = engine::Json::array();
-        components.push_back({{"type", "SphereCollider"}, {"fields", {{"isTrigger", layer % 2 == 0}}}});
+        components.push_back(
+            {{"type", "SphereCollider"}, {"fields", {{"isTrigger", layer % 2 == 0}}}});
         if (layer % 3 == 0) components.push_back({{"type", "Rigidbody"}});
         engine::Json child = {{"name", "L" + std::to_string(layer)},
                               {"layer", name},
@@ -270,7 +274,8 @@ inline void RunProjectSettings(const uint8_t* data, size_t size) {
     }
     engine::GameObject* tmpl = nullptr;
     try {
-        tmpl = fw.assets().BuildTemplateFromJson({{"name", "Layers"}, {"children", children}}, "layers.json");
+        tmpl = fw.assets().BuildTemplateFromJson({{"name", "Layers"}, {"children", children}},
+                                                 "layers.json");
     } catch (const engine::DataError&) {
         // Every name came from the settings just loaded, so each must be accepted.
         Violated("the layers and tags of loaded settings are usable in templates");

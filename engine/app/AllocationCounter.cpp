@@ -10,9 +10,17 @@ constinit std::atomic<int64_t> g_allocations{0};
 constinit std::atomic<bool> g_installed{false};
 }  // namespace
 
-bool AllocationCounter::Installed() { return g_installed.load(std::memory_order_relaxed); }
-int64_t AllocationCounter::Count() { return g_allocations.load(std::memory_order_relaxed); }
-void AllocationCounter::Record() noexcept { g_allocations.fetch_add(1, std::memory_order_relaxed); }
-void AllocationCounter::MarkInstalled() noexcept { g_installed.store(true, std::memory_order_relaxed); }
+bool AllocationCounter::Installed() {
+    return g_installed.load(std::memory_order_relaxed);
+}
+int64_t AllocationCounter::Count() {
+    return g_allocations.load(std::memory_order_relaxed);
+}
+void AllocationCounter::Record() noexcept {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+}
+void AllocationCounter::MarkInstalled() noexcept {
+    g_installed.store(true, std::memory_order_relaxed);
+}
 
 }  // namespace engine

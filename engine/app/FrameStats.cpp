@@ -16,7 +16,9 @@ double MsSince(FrameStats::Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(FrameStats::Clock::now() - start).count();
 }
 
-Json OrNull(const std::optional<double>& v) { return v ? Json(*v) : Json(nullptr); }
+Json OrNull(const std::optional<double>& v) {
+    return v ? Json(*v) : Json(nullptr);
+}
 }  // namespace
 
 void FrameStats::BeginFrame() {
@@ -50,18 +52,29 @@ void FrameStats::RecordFrame(double simMs, std::optional<int64_t> allocations, d
     if (allocations) _allocations.push_back(static_cast<double>(*allocations));
 }
 
-FrameStats::LoadTimer::~LoadTimer() { _stats.RecordLevelLoad(MsSince(_start)); }
+FrameStats::LoadTimer::~LoadTimer() {
+    _stats.RecordLevelLoad(MsSince(_start));
+}
 
-void FrameStats::RecordLevelLoad(double ms) { _loadMs.push_back(ms); }
+void FrameStats::RecordLevelLoad(double ms) {
+    _loadMs.push_back(ms);
+}
 
-std::optional<double> FrameStats::SimMsMedian() const { return Median(_simMs); }
-std::optional<double> FrameStats::SimMsP99() const { return Percentile(_simMs, 99); }
-std::optional<double> FrameStats::RenderMsMedian() const { return Median(_renderMs); }
+std::optional<double> FrameStats::SimMsMedian() const {
+    return Median(_simMs);
+}
+std::optional<double> FrameStats::SimMsP99() const {
+    return Percentile(_simMs, 99);
+}
+std::optional<double> FrameStats::RenderMsMedian() const {
+    return Median(_renderMs);
+}
 
 std::optional<double> FrameStats::AllocationsPerFrameSteady() const {
     const size_t skip = static_cast<size_t>(std::max(0, _warmUpFrames));
     if (_allocations.size() <= skip) return std::nullopt;
-    return Median(std::vector<double>(_allocations.begin() + static_cast<std::ptrdiff_t>(skip), _allocations.end()));
+    return Median(std::vector<double>(_allocations.begin() + static_cast<std::ptrdiff_t>(skip),
+                                      _allocations.end()));
 }
 
 std::optional<double> FrameStats::LevelLoadMsMax() const {
@@ -81,16 +94,19 @@ Json FrameStats::ToJson() const {
                   {"simMsP99", OrNull(SimMsP99())},
                   {"allocationsPerFrameSteady", OrNull(AllocationsPerFrameSteady())}};
     if (!_renderMs.empty()) frame["renderMsMedian"] = OrNull(RenderMsMedian());
-    return {{"frame", frame}, {"rssPeakMB", RssPeakMB()}, {"levelLoadMsMax", OrNull(LevelLoadMsMax())}};
+    return {
+        {"frame", frame}, {"rssPeakMB", RssPeakMB()}, {"levelLoadMsMax", OrNull(LevelLoadMsMax())}};
 }
 
 std::optional<double> FrameStats::Median(std::vector<double> values) {
     if (values.empty()) return std::nullopt;
     const size_t mid = values.size() / 2;
-    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(mid), values.end());
+    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(mid),
+                     values.end());
     const double upper = values[mid];
     if (values.size() % 2 == 1) return upper;
-    const double lower = *std::max_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(mid));
+    const double lower =
+        *std::max_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(mid));
     return (lower + upper) / 2;
 }
 
@@ -98,9 +114,11 @@ std::optional<double> FrameStats::Percentile(std::vector<double> values, double 
     if (!(p > 0 && p <= 100)) throw std::out_of_range("p");
     if (values.empty()) return std::nullopt;
     // p * n first: 0.99 * 100 is a hair above 99 in binary and would round up a whole rank.
-    const size_t rank = static_cast<size_t>(std::ceil(p * static_cast<double>(values.size()) / 100));
+    const size_t rank =
+        static_cast<size_t>(std::ceil(p * static_cast<double>(values.size()) / 100));
     const size_t index = std::min(values.size(), std::max<size_t>(rank, 1)) - 1;
-    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(index), values.end());
+    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(index),
+                     values.end());
     return values[index];
 }
 

@@ -21,7 +21,9 @@ struct Target {
     void (*run)(const uint8_t*, size_t);
 };
 
-void PrintTo(const Target& t, std::ostream* out) { *out << t.name; }
+void PrintTo(const Target& t, std::ostream* out) {
+    *out << t.name;
+}
 
 const Target kTargets[] = {
     {"template", fuzzing::RunTemplate},
@@ -32,7 +34,8 @@ const Target kTargets[] = {
 
 fs::path CorpusDir(const char* target) {
     // This file is tests/fuzz/FuzzCorpusTest.cpp; the corpus is fuzz/corpus beside tests/.
-    return fs::path(__FILE__).parent_path().parent_path().parent_path() / "fuzz" / "corpus" / target;
+    return fs::path(__FILE__).parent_path().parent_path().parent_path() / "fuzz" / "corpus" /
+           target;
 }
 
 class FuzzCorpusTest : public ::testing::TestWithParam<Target> {};
@@ -49,8 +52,10 @@ TEST_P(FuzzCorpusTest, EveryFileLoadsOrIsRefused) {
     for (const fs::path& f : files) {
         SCOPED_TRACE(f.string());
         std::ifstream in(f, std::ios::binary);
-        const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-        EXPECT_NO_THROW(GetParam().run(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+        const std::string bytes{std::istreambuf_iterator<char>(in),
+                                std::istreambuf_iterator<char>()};
+        EXPECT_NO_THROW(
+            GetParam().run(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
     }
 }
 

@@ -22,7 +22,9 @@ struct OrderCase {
     double p99;
 };
 
-void PrintTo(const OrderCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const OrderCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 std::vector<double> Range(int from, int to) {
     std::vector<double> v;
@@ -36,17 +38,21 @@ const OrderCase kOrderCases[] = {
     {"EvenAveragesTheMiddleTwo", {4, 1, 3, 2}, 2.5, 4},
     {"OneToHundred", Range(1, 100), 50.5, 99},
     {"OneToThousand", Range(1, 1000), 500.5, 990},
-    {"OneSpikeInAHundredIsTheP99", [] {
+    {"OneSpikeInAHundredIsTheP99",
+     [] {
          std::vector<double> v(99, 0.2);
          v.push_back(40);
          return v;
-     }(), 0.2, 0.2},
-    {"TwoSpikesInAHundredReachTheP99", [] {
+     }(),
+     0.2, 0.2},
+    {"TwoSpikesInAHundredReachTheP99",
+     [] {
          std::vector<double> v(98, 0.2);
          v.push_back(40);
          v.push_back(30);
          return v;
-     }(), 0.2, 30},
+     }(),
+     0.2, 30},
 };
 
 class FrameStatsOrderTest : public ::testing::TestWithParam<OrderCase> {};
@@ -75,7 +81,8 @@ TEST(FrameStatsTest, SteadyAllocationsLeaveOutTheWarmUp) {
     FrameStats stats(3);
     for (int64_t a : {5000, 800, 120}) stats.RecordFrame(1, a);  // loading, first Starts
     EXPECT_EQ(stats.AllocationsPerFrameSteady(), std::nullopt);
-    for (int64_t a : {0, 0, 2, 0, 0, 1, 0}) stats.RecordFrame(1, a);  // a label changes now and then
+    for (int64_t a : {0, 0, 2, 0, 0, 1, 0})
+        stats.RecordFrame(1, a);  // a label changes now and then
     EXPECT_DOUBLE_EQ(stats.AllocationsPerFrameSteady().value(), 0);
     for (int i = 0; i < 10; ++i) stats.RecordFrame(1, 3);  // then every frame allocates
     EXPECT_DOUBLE_EQ(stats.AllocationsPerFrameSteady().value(), 3);

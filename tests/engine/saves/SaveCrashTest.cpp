@@ -3,8 +3,8 @@
 // warning, the set-aside name) are in tests/engine/platform; here they are seen as the game sees
 // them, through PlayerPrefs and the game's own keys.
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -118,13 +118,15 @@ TEST_F(SaveCrashTest, KilledWhileSavingKeepsWhatWasSavedAndStaysReadable) {
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
         // Killed by us, not ended by a failure of its own.
-        ASSERT_TRUE(WIFSIGNALED(status)) << "round " << round << ": child exited with " << WEXITSTATUS(status);
+        ASSERT_TRUE(WIFSIGNALED(status))
+            << "round " << round << ": child exited with " << WEXITSTATUS(status);
         const int reported = LastReported(fds[0]);
         close(fds[0]);
 
         auto store = KeyValueStore::OpenDir(_dir.path());
         ASSERT_TRUE(store->IsPersistent()) << "round " << round;
-        ASSERT_TRUE(store->SetAsidePath().empty()) << "round " << round << ": the store was taken as damaged";
+        ASSERT_TRUE(store->SetAsidePath().empty())
+            << "round " << round << ": the store was taken as damaged";
         const Saved now = ReadSaved(*store);
         store.reset();  // the next child must be able to take the file
 
@@ -132,13 +134,15 @@ TEST_F(SaveCrashTest, KilledWhileSavingKeepsWhatWasSavedAndStaysReadable) {
         // partly there, in the order it was written; nothing older than what was read before.
         const int floor = std::max(reported, before.money);
         const int ceiling = std::max(reported, before.money) + 1;
-        SCOPED_TRACE("round " + std::to_string(round) + ", child reported " + std::to_string(reported));
+        SCOPED_TRACE("round " + std::to_string(round) + ", child reported " +
+                     std::to_string(reported));
         EXPECT_GE(now.money, floor);
         EXPECT_LE(now.money, ceiling);
         int previous = now.money;
         for (size_t i = 0; i < 4; ++i) {
             EXPECT_GE(now.upgrades[i], std::max(reported, before.upgrades[i])) << kUpgradeKeys[i];
-            EXPECT_LE(now.upgrades[i], previous) << kUpgradeKeys[i] << " is newer than the key saved before it";
+            EXPECT_LE(now.upgrades[i], previous)
+                << kUpgradeKeys[i] << " is newer than the key saved before it";
             previous = now.upgrades[i];
         }
         if (::testing::Test::HasFailure()) return;
@@ -168,18 +172,26 @@ struct DamageCase {
     bool savesSurvive;  // false: the game starts from its defaults with the file set aside
 };
 
-void PrintTo(const DamageCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const DamageCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
-fs::path SaveFile(const fs::path& dir) { return dir / KeyValueStore::kFileName; }
+fs::path SaveFile(const fs::path& dir) {
+    return dir / KeyValueStore::kFileName;
+}
 
 const DamageCase kDamageCases[] = {
-    {"SaveTruncated", [](const fs::path& dir) { fs::resize_file(SaveFile(dir), fs::file_size(SaveFile(dir)) / 3); },
+    {"SaveTruncated",
+     [](const fs::path& dir) { fs::resize_file(SaveFile(dir), fs::file_size(SaveFile(dir)) / 3); },
      false},
-    {"SaveFilledWithNoise", [](const fs::path& dir) { WriteBytes(SaveFile(dir), Noise(fs::file_size(SaveFile(dir)))); },
+    {"SaveFilledWithNoise",
+     [](const fs::path& dir) { WriteBytes(SaveFile(dir), Noise(fs::file_size(SaveFile(dir)))); },
      false},
     // A crash can leave a journal behind; one that is garbage is no reason to lose the saves.
     {"JournalFilledWithNoise",
-     [](const fs::path& dir) { WriteBytes(dir / (std::string(KeyValueStore::kFileName) + "-journal"), Noise(4096)); },
+     [](const fs::path& dir) {
+         WriteBytes(dir / (std::string(KeyValueStore::kFileName) + "-journal"), Noise(4096));
+     },
      true},
 };
 
