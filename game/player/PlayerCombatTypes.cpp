@@ -1,5 +1,8 @@
 #include "game/player/PlayerCombatTypes.h"
 
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
+
 #include "game/combat/BulletController.h"
 #include "game/combat/DamagePopup.h"
 #include "game/combat/DamagePopup3D.h"
@@ -20,6 +23,10 @@
 namespace game {
 
 void RegisterPlayerCombatTypes() {
+    // The squad's forms carry animators: its template loads wherever these types are known.
+    engine::Animator::StaticType();
+    engine::AnimatorController::StaticType();
+    engine::AnimationClip::StaticType();
     HealthSystem::StaticType();
     WeaponHandler::StaticType();
     G_Pooler::PoolObject::StaticType();
