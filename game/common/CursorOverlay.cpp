@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Statics.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/render/Texture.h"
@@ -160,7 +161,20 @@ engine::Image* MakeImage(engine::Transform* parent, const std::string& name, eng
 
 }  // namespace
 
+bool CursorOverlay::s_toggled = false;
+bool CursorOverlay::s_toggledShown = false;
+
+void CursorOverlay::ResetStatics() {
+    s_toggled = false;
+    s_toggledShown = false;
+}
+
+SPARK_STATIC_RESET(CursorOverlay_Reset) {
+    CursorOverlay::ResetStatics();
+}
+
 void CursorOverlay::Awake() {
+    if (s_toggled) _shown = s_toggledShown;
     if (!GetComponent<engine::RectTransform>()) gameObject()->AddComponent<engine::RectTransform>();
     _canvas = GetComponent<engine::Canvas>();
     if (!_canvas) _canvas = gameObject()->AddComponent<engine::Canvas>();
@@ -199,6 +213,12 @@ void CursorOverlay::BuildMissingImages() {
         _closedHandSprite = MakeClosedHand();
         closedHandImage->sprite = _closedHandSprite.get();
     }
+}
+
+void CursorOverlay::Toggle() {
+    SetShown(!_shown);
+    s_toggled = true;
+    s_toggledShown = _shown;
 }
 
 void CursorOverlay::SetShown(bool value) {

@@ -42,11 +42,13 @@ class CursorOverlay : public engine::Behaviour {
 
     bool shown() const { return _shown; }
     void SetShown(bool value);
-    void Toggle() { SetShown(!_shown); }
+    void Toggle();
     bool clickEffectPlaying() const { return _effectPlaying; }
 
     void Awake() override;
     void LateUpdate() override;
+
+    static void ResetStatics();
 
 private:
     void BuildMissingImages();
@@ -56,6 +58,9 @@ private:
     void StepClickEffect(glm::vec2 pointer);
 
     bool _shown = false;
+    // The last toggle of this run, which overlays made after a scene load follow.
+    static bool s_toggled;
+    static bool s_toggledShown;
     engine::Handle<engine::Canvas> _canvas;
     bool _effectPlaying = false;
     float _effectTime = 0;

@@ -53,6 +53,17 @@ TEST_F(CursorOverlayTest, OffByDefaultAndToggledByF2) {
     for (const auto& item : Draw()) EXPECT_NE(item.canvas, cursor->GetComponent<engine::Canvas>());
 }
 
+TEST_F(CursorOverlayTest, StaysAsToggledAcrossASceneReload) {
+    Show();
+    engine::GameObject* tpl = TemplateFromJson(
+        R"({"name": "Cursor", "components": [{"type": "CursorOverlay"}]})", "again.json");
+    engine::Destroy(cursor->gameObject());
+    Step();
+    cursor = engine::Instantiate(tpl)->GetComponent<CursorOverlay>();
+    EXPECT_TRUE(cursor->shown());
+    EXPECT_TRUE(cursor->GetComponent<engine::Canvas>()->enabled());
+}
+
 TEST_F(CursorOverlayTest, OpenHandFollowsUpClosedHandWhileDown) {
     Show();
     engine::Image* open = cursor->openHandImage.get();
