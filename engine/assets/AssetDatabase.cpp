@@ -35,7 +35,7 @@ public:
     }
 
     Object* ReadInlineAsset(const Json& def, const TypeInfo* wanted, std::string jsonPath) override {
-        ReadContext c(_file, this);
+        ReadContext c(_file, this, jsonPath);
         Object* o = _db.BuildAssetWith(def, c, _file, Stem(_file));
         if (wanted && !o->GetType().IsA(*wanted)) {
             throw DataError(_file, jsonPath, o->GetType().name + " is not a " + wanted->name);

@@ -5,7 +5,7 @@
 namespace engine {
 
 std::string ReadContext::Path() const {
-    std::string p;
+    std::string p = _base;
     for (const auto& s : _path) {
         p += '/';
         p += s;

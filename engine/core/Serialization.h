@@ -55,6 +55,9 @@ public:
 class ReadContext {
 public:
     ReadContext(std::string file, ReferenceResolver* resolver) : _file(std::move(file)), _resolver(resolver) {}
+    // A context that continues at `basePath` of the same file (inline assets inside a field).
+    ReadContext(std::string file, ReferenceResolver* resolver, std::string basePath)
+        : _file(std::move(file)), _resolver(resolver), _base(std::move(basePath)) {}
 
     const std::string& file() const { return _file; }
     std::string Path() const;
@@ -78,6 +81,7 @@ public:
 private:
     std::string _file;
     ReferenceResolver* _resolver;
+    std::string _base;
     std::vector<std::string> _path;
 };
 

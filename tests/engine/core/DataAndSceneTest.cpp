@@ -123,6 +123,7 @@ TEST_F(DataTest, FieldsReferencesAndAuthoredEventsBindByName) {
 TEST_F(DataTest, BadInputNamesTheFileAndThePath) {
     Write("cycle_a.json", R"({"name": "A", "children": [{"instance": "cycle_b.json"}]})");
     Write("cycle_b.json", R"({"name": "B", "children": [{"instance": "cycle_a.json"}]})");
+    Write("bad_settings.json", R"({"type": "Settings", "fields": {"sections": [{"type": "SectionA", "fields": {"delay": "x"}}]}})");
     struct Case {
         const char* name;
         const char* json;
@@ -140,6 +141,8 @@ TEST_F(DataTest, BadInputNamesTheFileAndThePath) {
         {"unknown member", R"({"components": [{"type": "Clicker", "fields": {"onClick": [{"target": {"ref": "."}, "method": "Nope"}]}}]})",
          "/components/0/fields/onClick/0/target", "unknown member \"Nope\""},
         {"unknown layer", R"({"layer": "Lava"})", "/layer", "unknown layer"},
+        {"inside an inline asset", R"({"components": [{"type": "Clicker", "fields": {"settings": {"asset": "bad_settings.json"}}}]})",
+         "", "/fields/sections/0/fields/delay"},
         {"contains itself", R"({"instance": "cycle_a.json"})", "", "template contains itself"},
     };
     for (const Case& c : cases) {
