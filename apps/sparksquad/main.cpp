@@ -34,19 +34,24 @@ struct Options {
     std::string report;
     std::vector<std::string> debugOptions;
     bool autoplay = false;
+    int levels = 0;
     std::string screenshot;
 };
 
-int RunHeadless(engine::World& world, const Options& o) {
+int RunHeadless(engine::World& world, const Options& o, const game::Autoplay* bot) {
     const float dt = static_cast<float>(o.fixedStep);
     const bool bounded = o.frames >= 0 || o.seconds >= 0;
-    if (!bounded)
+    const bool untilLevels = bot && o.levels > 0;
+    if (!bounded && !untilLevels)
         engine::Log::Info(
             "headless run without --frames or --seconds: running for 60 s of game time");
-    const double seconds = bounded ? o.seconds : 60.0;
+    // --levels alone runs until the bot has played them (every level it cannot finish in time
+    // counts as lost, so this ends).
+    const double seconds = bounded ? o.seconds : (untilLevels ? -1.0 : 60.0);
     for (int frame = 0;; ++frame) {
         if (o.frames >= 0 && frame >= o.frames) break;
         if (seconds >= 0 && world.time().unscaledTime >= seconds - 1e-6) break;
+        if (untilLevels && bot->finished()) break;
         world.Step(dt);
     }
     return 0;
@@ -89,8 +94,13 @@ int main(int argc, char** argv) {
            "Call a debug option by name once the game scene is up: NAME or NAME=VALUE (repeatable)")
         ->take_all()
         ->allow_extra_args(false);
-    app.add_flag("--autoplay", o.autoplay,
-                 "Let the bot play: start from the menu, continue after a win");
+    CLI::Option* autoplay =
+        app.add_flag("--autoplay", o.autoplay,
+                     "Let the bot play: steer, buy upgrades, start, continue after a win");
+    app.add_option("--levels", o.levels,
+                   "With --autoplay: stop after N levels played (one line per level on stdout)")
+        ->check(CLI::Range(1, 100000))
+        ->needs(autoplay);
     app.add_option(
         "--screenshot", o.screenshot,
         "Write a PNG of the last frame to FILE and exit (with --frames N or --seconds S)");
@@ -153,9 +163,16 @@ int main(int argc, char** argv) {
             auto& runner = world.GetSystem<game::DebugOptionRunner>();
             for (const auto& d : o.debugOptions) runner.Add(game::DebugOptionRunner::Parse(d));
         }
-        if (o.autoplay) game::Autoplay::Install();
+        game::Autoplay* bot = nullptr;
+        if (o.autoplay) {
+            game::Autoplay::Options bo;
+            bo.levels = o.levels;
+            bo.printLines = o.levels > 0;
+            bot = &game::Autoplay::Install(bo);
+            if (desktop && o.levels > 0) bot->onFinished = [d = desktop.get()] { d->Quit(); };
+        }
         world.LoadSceneNow(0);
-        const int rc = desktop ? RunWindowed(*desktop, o) : RunHeadless(world, o);
+        const int rc = desktop ? RunWindowed(*desktop, o) : RunHeadless(world, o, bot);
         if (report) {
             std::string error;
             if (!report->Write(o.report, &error)) {

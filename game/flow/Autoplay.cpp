@@ -1,49 +1,330 @@
 #include "game/flow/Autoplay.h"
 
+#include <fmt/format.h>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/EventHandlers.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/LevelManager.h"
+#include "game/flow/PlayerStats.h"
+#include "game/flow/RunReport.h"
+#include "game/player/InputHandler.h"
+#include "game/player/PlayerController.h"
+#include "game/tutorial/TutorialManager.h"
+#include "game/tutorial/TutorialSections.h"
+#include "game/ui/FinishFailPanel.h"
 #include "game/ui/FinishSuccessPanel.h"
 #include "game/ui/MenuPanel.h"
+#include "game/ui/SettingsPanel.h"
+#include "game/ui/SettingsPopup.h"
 #include "game/ui/UIManager.h"
+#include "game/ui/UpgradeCardController.h"
+#include "game/ui/UpgradesPanel.h"
+#include "game/upgrades/UpgradeItemBase.h"
 
 namespace game {
 
-Autoplay& Autoplay::Install() {
+namespace {
+
+// Steering: sideways speed wanted per unit of distance to the target, and the distance that
+// counts as there.
+constexpr float kSteerGain = 6;
+constexpr float kOnTarget = 0.08f;
+
+glm::vec2 Centre(engine::Button* button) {
+    auto* rect = button->GetComponent<engine::RectTransform>();
+    if (!rect) return {-1, -1};
+    const auto corners = rect->GetWorldCorners();
+    return (glm::vec2(corners[0]) + glm::vec2(corners[2])) * 0.5f;
+}
+
+// Whether a press at `point` would land on something that takes clicks.
+bool OverClickable(glm::vec2 point) {
+    engine::EventSystem* events = engine::EventSystem::current();
+    if (!events) return false;
+    std::vector<engine::RaycastResult> hits;
+    events->RaycastAll(point, hits);
+    if (hits.empty()) return false;
+    return engine::EventSystem::FindHandler<engine::IPointerClickHandler>(
+               hits.front().gameObject.get()) != nullptr;
+}
+
+bool PanelReady(const UIPanel* panel) {
+    return panel && panel->IsShown() && !panel->InProcess();
+}
+
+UIManager* Ui() {
+    GameManager* gm = GameManager::Instance();
+    return gm ? gm->uiManager.get() : nullptr;
+}
+
+}  // namespace
+
+Autoplay& Autoplay::Install(Options options) {
     Autoplay& bot = engine::World::Current().GetSystem<Autoplay>();
+    bot._options = options;
     bot._script = &engine::Input::Install<engine::ScriptedInputBackend>();
     return bot;
 }
 
-void Autoplay::TapButton(engine::Button* button) {
-    engine::RectTransform* rect = button ? button->GetComponent<engine::RectTransform>() : nullptr;
-    if (!rect || !_script) return;
-    const auto corners = rect->GetWorldCorners();
-    const glm::vec2 centre = (glm::vec2(corners[0]) + glm::vec2(corners[2])) * 0.5f;
+std::string Autoplay::Describe(const LevelResult& r) {
+    return fmt::format("Level {}: {} in {:.1f} s, money +{:.0f}, voltage peak {:.0f}{}", r.number,
+                       r.won ? "win" : "fail", r.seconds, r.moneyEarned, r.voltagePeak,
+                       r.timedOut ? " (timed out)" : "");
+}
+
+bool Autoplay::ReadyToTap(float now) const {
+    return _script && _script->pendingFrames() == 0 && !_pressed &&
+           now - _stateSince >= kReactionTime && now - _lastTap >= kTapInterval;
+}
+
+bool Autoplay::TapButton(engine::Button* button, float now) {
+    if (!button || !_script || !button->isActiveAndEnabled()) return false;
+    const glm::vec2 centre = Centre(button);
+    if (centre.x < 0) return false;
     _script->Tap(centre);
-    _lastTap = engine::Time::unscaledTime();
+    _lastTap = now;
     ++_taps;
+    return true;
+}
+
+bool Autoplay::BuyCard(UpgradesPanel* panel, float now) {
+    if (!panel) return false;
+    // The cheapest card the money covers, as the cards show it (interactable or not).
+    UpgradeCardController* best = nullptr;
+    float bestPrice = 0;
+    for (const auto& h : panel->upgradeButtons()) {
+        UpgradeCardController* card = h.get();
+        if (!card || !card->gameObject()->activeInHierarchy()) continue;
+        engine::Button* button = card->button();
+        const UpgradeItemBase* item = card->UpgradeItem();
+        if (!button || !item || !button->IsInteractable()) continue;
+        const float price = item->GetPriceForLevel(item->Level());
+        if (price > PlayerStats::Money()) continue;
+        if (!best || price < bestPrice) {
+            best = card;
+            bestPrice = price;
+        }
+    }
+    return best && TapButton(best->button(), now);
+}
+
+bool Autoplay::TapTutorialButton(float now) {
+    TutorialManager* tutorial = TutorialManager::Instance();
+    engine::Button* wanted = nullptr;
+    if (tutorial) {
+        for (const auto& g : tutorial->SectionGroups) {
+            auto* section =
+                g ? dynamic_cast<ButtonClickActionTutorial*>(g->currentSection()) : nullptr;
+            if (section && section->targetButton && section->targetButton->isActiveAndEnabled()) {
+                wanted = section->targetButton.get();
+                break;
+            }
+        }
+    }
+    if (!wanted) {
+        _tutorialSeen = -1;
+        return false;
+    }
+    if (_tutorialSeen < 0) _tutorialSeen = now;
+    // Let go of the steering first; a tap is a fresh press.
+    ReleasePointer();
+    if (now - _tutorialSeen < kReactionTime || !_script || _script->pendingFrames() != 0 ||
+        now - _lastTap < kTapInterval)
+        return true;
+    TapButton(wanted, now);
+    return true;
+}
+
+void Autoplay::ReleasePointer() {
+    if (!_pressed || !_script) return;
+    if (_script->pendingFrames() != 0) _script->Then();
+    _script->Release(_pointer);
+    _pressed = false;
+}
+
+void Autoplay::Steer(float targetX) {
+    PlayerController* squad = PlayerController::Instance();
+    if (!squad || !_script || _script->pendingFrames() != 0) return;
+    const float w = static_cast<float>(engine::Screen::width());
+    const float h = static_cast<float>(engine::Screen::height());
+    if (!_pressed) {
+        // Somewhere on the lower half of the screen that no button takes.
+        glm::vec2 home{w * 0.5f, h * 0.3f};
+        for (const float y : {0.3f, 0.2f, 0.45f, 0.1f}) {
+            home = {w * 0.5f, h * y};
+            if (!OverClickable(home)) break;
+        }
+        _pointer = home;
+        _script->Press(_pointer);
+        _pressed = true;
+        return;  // the press frame moves nothing
+    }
+    const float x = squad->transform()->position().x;
+    const float error = targetX - x;
+    const float sideSpeed = squad->movement ? squad->movement->horizontalSpeed : 10.f;
+    InputHandler* input = engine::World::Current().FindObjectOfType<InputHandler>();
+    const float deadZone = input ? input->swerveThreshold : 2.f;
+    float pixels = 0;
+    if (std::abs(error) > kOnTarget && sideSpeed > 0) {
+        const float speed = std::clamp(error * kSteerGain, -AutoplayPilot::PlannedSideSpeed,
+                                       AutoplayPilot::PlannedSideSpeed);
+        // The movement turns a delta of d pixels in one frame into d * 0.2 * speed units/s.
+        pixels = speed / (0.2f * sideSpeed);
+        if (std::abs(pixels) <= deadZone) pixels = std::copysign(deadZone + 0.25f, pixels);
+    }
+    if (pixels == 0) return;
+    const float next = _pointer.x + pixels;
+    if (next < w * 0.05f || next > w * 0.95f) {
+        // Out of room on the screen: lift the finger; the next frame presses at home again.
+        ReleasePointer();
+        return;
+    }
+    _pointer.x = next;
+    _script->MoveTo(_pointer);
+}
+
+void Autoplay::Drive(float now) {
+    PlayerController* squad = PlayerController::Instance();
+    if (!squad) return;
+    if ((_frame++ & 1) == 0) {
+        _situation = AutoplayPilot::Survey(engine::World::Current());
+        _targetX = AutoplayPilot::ChooseLane(_situation, _targetX).targetX;
+    }
+    Steer(_targetX);
+    _current.voltagePeak = std::max(_current.voltagePeak, squad->totalVoltage());
+    if (now - _levelStart > _options.maxLevelSeconds && !_levelEnded) {
+        _current.won = false;
+        _current.timedOut = true;
+        _current.seconds = now - _levelStart;
+        _levelEnded = true;
+        CloseLevel(now);
+        _restarting = true;
+    }
+}
+
+void Autoplay::OnStateChanged(int from, int to, float now) {
+    const auto f = static_cast<GameState>(from);
+    const auto t = static_cast<GameState>(to);
+    if (t == GameState::InGame && f == GameState::Menu) {
+        _inLevel = true;
+        _levelEnded = false;
+        _restarting = false;
+        _current = LevelResult{};
+        _current.index = LevelManager::LevelIndex();
+        _current.number = LevelManager::GameLevelIndex();
+        if (PlayerController* squad = PlayerController::Instance())
+            _current.voltagePeak = squad->totalVoltage();
+        _levelStart = now;
+        _lastMoney = PlayerStats::Money();
+        _targetX = 0;
+        if (PlayerController* squad = PlayerController::Instance())
+            _targetX = squad->transform()->position().x;
+    }
+    if (_inLevel && !_levelEnded &&
+        (t == GameState::FinishSuccess || t == GameState::FinishFailure)) {
+        _current.won = t == GameState::FinishSuccess;
+        _current.seconds = now - _levelStart;
+        _levelEnded = true;
+    }
+    if (t != GameState::InGame && t != GameState::Paused) ReleasePointer();
+}
+
+void Autoplay::CloseLevel(float /*now*/) {
+    if (!_inLevel) return;
+    _inLevel = false;
+    _levels.push_back(_current);
+    if (RunReport* report = engine::World::Current().FindSystem<RunReport>()) {
+        report->AddLevel({_current.index, _current.number, _current.won ? "win" : "fail",
+                          _current.seconds, _current.moneyEarned, _current.voltagePeak});
+    }
+    if (_options.printLines) {
+        std::printf("%s\n", Describe(_current).c_str());
+        std::fflush(stdout);
+    }
+    if (_options.levels > 0 && static_cast<int>(_levels.size()) >= _options.levels) {
+        _finished = true;
+        ReleasePointer();
+        if (onFinished) onFinished();
+    }
 }
 
 void Autoplay::OnEndOfFrame() {
     const float now = engine::Time::unscaledTime();
     const int state = static_cast<int>(GameManager::gameState);
     if (state != _watchedState) {
+        if (_watchedState >= 0) OnStateChanged(_watchedState, state, now);
         _watchedState = state;
         _stateSince = now;
     }
-    if (now - _stateSince < kReactionTime || now - _lastTap < 1.f) return;
-    GameManager* gm = GameManager::Instance();
-    UIManager* ui = gm ? gm->uiManager.get() : nullptr;
+    // Money counts from the start tap until the level's record closes; spending is not income.
+    if (_inLevel) {
+        const float money = PlayerStats::Money();
+        if (money > _lastMoney) _current.moneyEarned += money - _lastMoney;
+        _lastMoney = money;
+    }
+    if (_finished) return;
+    UIManager* ui = Ui();
     if (!ui) return;
-    if (GameManager::gameState == GameState::Menu) {
-        MenuPanel* menu = ui->GetPanel<MenuPanel>();
-        if (menu && menu->IsShown() && !menu->InProcess()) TapButton(menu->startButton.get());
-    } else if (GameManager::gameState == GameState::FinishSuccess) {
-        auto* win = ui->GetPanel<FinishSuccessPanel>();
-        if (win && win->IsShown() && !win->InProcess()) TapButton(win->continueButton.get());
+    const GameState gs = GameManager::gameState;
+    if ((gs == GameState::InGame || gs == GameState::Paused || gs == GameState::Menu) &&
+        TapTutorialButton(now))
+        return;
+
+    if (_restarting) {
+        // A level that ran out of time: restart it from the settings, as a player would.
+        auto* settings = ui->GetPanel<SettingsPanel>();
+        SettingsPopup* popup = settings ? settings->settingsPopup.get() : nullptr;
+        ReleasePointer();
+        if (gs == GameState::Loading || gs == GameState::Menu) {
+            _restarting = false;
+        } else if (popup && PanelReady(popup)) {
+            if (ReadyToTap(now)) TapButton(popup->restartButton.get(), now);
+        } else if (settings && PanelReady(settings) && ReadyToTap(now)) {
+            TapButton(settings->settingsButton.get(), now);
+        } else if (!settings && GameManager::Instance()) {
+            GameManager::Instance()->RestartLevel();
+            _restarting = false;
+        }
+        return;
+    }
+
+    switch (gs) {
+        case GameState::Menu: {
+            MenuPanel* menu = ui->GetPanel<MenuPanel>();
+            if (!PanelReady(menu) || !ReadyToTap(now)) break;
+            if (!BuyCard(menu->upgradesPanel.get(), now)) TapButton(menu->startButton.get(), now);
+            break;
+        }
+        case GameState::InGame:
+            if (_inLevel && !_levelEnded) Drive(now);
+            break;
+        case GameState::FinishSuccess: {
+            auto* win = ui->GetPanel<FinishSuccessPanel>();
+            if (!PanelReady(win) || !ReadyToTap(now)) break;
+            if (BuyCard(win->upgradesPanel.get(), now)) break;
+            if (now - _stateSince < kSettleTime) break;
+            CloseLevel(now);
+            if (!_finished) TapButton(win->continueButton.get(), now);
+            break;
+        }
+        case GameState::FinishFailure: {
+            auto* fail = ui->GetPanel<FinishFailPanel>();
+            if (!PanelReady(fail) || !ReadyToTap(now) || now - _stateSince < kSettleTime) break;
+            CloseLevel(now);
+            if (!_finished) TapButton(fail->restartButton.get(), now);
+            break;
+        }
+        default:
+            break;
     }
 }
 

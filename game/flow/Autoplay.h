@@ -1,8 +1,19 @@
 #pragma once
-// The autoplay bot, first form: taps the start button once the menu is up, and continue on the
-// success screen, through the scripted pointer and the UI event system like a player would.
+// The autoplay bot. It plays through the same input path as a player: taps go through the
+// scripted pointer and the UI event system (start, the upgrade cards it can afford, continue or
+// restart, tutorial buttons), and steering is a held pointer dragged sideways, which the game's
+// InputHandler turns into the swerve delta with its own dead zone. What to steer to comes from
+// AutoplayPilot, which reads the track ahead every other frame.
+//
+// Each level played (won or lost) becomes a LevelResult, handed to the run report when there is
+// one; with Options::levels set the bot stops after that many and reports finished().
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "engine/core/World.h"
 #include "engine/input/ScriptedInputBackend.h"
+#include "game/flow/AutoplayPilot.h"
 
 namespace engine {
 class Button;
@@ -10,26 +21,91 @@ class Button;
 
 namespace game {
 
+class UpgradesPanel;
+
 class Autoplay : public engine::WorldSystem {
 public:
-    // How long a screen is shown before the bot taps (real seconds).
+    // How long a screen is shown before the bot taps, and the least time between two taps
+    // (real seconds).
     static constexpr float kReactionTime = 0.5f;
+    static constexpr float kTapInterval = 0.4f;
+    // Money still in flight lands within this after the level ends; the level's record waits.
+    static constexpr float kSettleTime = 1.0f;
+
+    struct Options {
+        // Stop after this many levels played; 0 plays on forever.
+        int levels = 0;
+        // A level still running after this many seconds counts as lost and is restarted.
+        float maxLevelSeconds = 300;
+        // One line per level played on stdout.
+        bool printLines = false;
+    };
+
+    struct LevelResult {
+        int index = 0;   // the saved level index it was played at
+        int number = 0;  // the level number shown to the player
+        bool won = false;
+        float seconds = 0;  // from the start tap to the end of the level (real time)
+        float moneyEarned = 0;
+        float voltagePeak = 0;
+        bool timedOut = false;
+    };
 
     // Installs the scripted pointer and the bot in the current world.
-    static Autoplay& Install();
+    static Autoplay& Install(Options options);
+    static Autoplay& Install() { return Install(Options{}); }
 
     int taps() const { return _taps; }
+    const std::vector<LevelResult>& levels() const { return _levels; }
+    // The wanted number of levels has been played; the bot taps nothing more.
+    bool finished() const { return _finished; }
+    // Called once when finished() becomes true.
+    std::function<void()> onFinished;
+    // Where the bot is steering the squad to (world x), and the pilot's last look at the track.
+    float targetX() const { return _targetX; }
+    const AutoplayPilot::Situation& situation() const { return _situation; }
+
+    // "Level 3: win in 41.2 s, money +130, voltage peak 85"
+    static std::string Describe(const LevelResult& r);
 
     void OnEndOfFrame() override;
 
 private:
-    void TapButton(engine::Button* button);
+    void OnStateChanged(int from, int to, float now);
+    bool ReadyToTap(float now) const;
+    // Presses and releases at the button's centre; false when it cannot be tapped now.
+    bool TapButton(engine::Button* button, float now);
+    bool BuyCard(UpgradesPanel* panel, float now);
+    bool TapTutorialButton(float now);
+    void Drive(float now);
+    void Steer(float targetX);
+    void ReleasePointer();
+    void CloseLevel(float now);
 
+    Options _options;
     engine::ScriptedInputBackend* _script = nullptr;
     int _watchedState = -1;
     float _stateSince = 0;
     float _lastTap = -1000;
     int _taps = 0;
+
+    // The pointer held for steering.
+    bool _pressed = false;
+    glm::vec2 _pointer{0, 0};
+    int _frame = 0;
+    float _targetX = 0;
+    AutoplayPilot::Situation _situation;
+    float _tutorialSeen = -1;
+
+    // The level being played.
+    bool _inLevel = false;
+    bool _levelEnded = false;
+    LevelResult _current;
+    float _levelStart = 0;
+    float _lastMoney = 0;
+    bool _restarting = false;
+    std::vector<LevelResult> _levels;
+    bool _finished = false;
 };
 
 }  // namespace game

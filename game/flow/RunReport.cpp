@@ -40,6 +40,15 @@ std::string RunReport::ToJson() const {
     j["sdk"] = nlohmann::json::array();
     for (const auto& n : _sdk)
         j["sdk"].push_back({{"t", n.t}, {"kind", n.kind}, {"level", n.level}});
+    j["levels"] = nlohmann::json::array();
+    for (const auto& l : _levels) {
+        j["levels"].push_back({{"index", l.index},
+                               {"number", l.number},
+                               {"result", l.result},
+                               {"seconds", l.seconds},
+                               {"moneyEarned", l.moneyEarned},
+                               {"voltagePeak", l.voltagePeak}});
+    }
     j["money"] = PlayerStats::Money();
     return j.dump(2);
 }

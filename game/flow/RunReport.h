@@ -1,9 +1,14 @@
 #pragma once
 // What a run did, for the --report file: every game-state change and every publisher notice
-// with its time (seconds of unscaled time since start), and the money at the end.
+// with its time (seconds of unscaled time since start), the levels the bot played, and the
+// money at the end.
 //   {"stateChanges": [{"t": 4.0, "from": "Loading", "to": "Menu"}],
-//    "sdk": [{"t": 9.1, "kind": "levelStarted", "level": 1}], "money": 100}
+//    "sdk": [{"t": 9.1, "kind": "levelStarted", "level": 1}],
+//    "levels": [{"index": 0, "number": 1, "result": "win", "seconds": 41.2,
+//                "moneyEarned": 130, "voltagePeak": 85}],
+//    "money": 100}
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/World.h"
@@ -23,12 +28,23 @@ public:
         std::string kind;
         int level;
     };
+    // One level played by the bot.
+    struct LevelEntry {
+        int index;
+        int number;
+        std::string result;  // "win" or "fail"
+        float seconds;
+        float moneyEarned;
+        float voltagePeak;
+    };
 
     // Starts recording in the current world.
     static RunReport& Begin();
 
     const std::vector<StateChange>& stateChanges() const { return _stateChanges; }
     const std::vector<SdkNotice>& sdk() const { return _sdk; }
+    const std::vector<LevelEntry>& levels() const { return _levels; }
+    void AddLevel(LevelEntry entry) { _levels.push_back(std::move(entry)); }
 
     std::string ToJson() const;
     // Writes ToJson() to the file; false with the reason when it cannot be written.
@@ -41,6 +57,7 @@ private:
 
     std::vector<StateChange> _stateChanges;
     std::vector<SdkNotice> _sdk;
+    std::vector<LevelEntry> _levels;
     size_t _noticesSeen = 0;
 };
 
