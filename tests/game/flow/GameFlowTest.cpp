@@ -96,17 +96,23 @@ TEST_F(GameFlowTest, NextLevelClearsThePerLevelEventsButNotTheStateEvent) {
     GameManager::StartGame();
     GameManager::EndGame(true);
     const engine::Handle<engine::GameObject> oldLevel = LevelManager::CurrentLevelObject;
+    int ended = 0;
+    GameManager::OnGameEnded.Add(nullptr, [&] { ++ended; });
     GameManager::Instance()->LoadNextLevel();
     EXPECT_EQ(GameManager::gameState, GameState::Loading);
-    EXPECT_EQ(GameManager::OnGameStarted.Count(), 0);
-    EXPECT_EQ(GameManager::OnGameEnded.Count(), 0);
+    // Only what the new level subscribed while it was cloned is left (its squad).
+    const engine::GameObject* squad = engine::World::Current().FindWithTag("Player");
+    ASSERT_NE(squad, nullptr);
+    EXPECT_TRUE(squad->transform()->IsChildOf(LevelManager::CurrentLevelObject->transform()));
     EXPECT_GE(GameManager::OnGameStateChanged.Count(), 1);  // the UI manager
     StepSeconds(2.f);
     EXPECT_EQ(GameManager::gameState, GameState::Menu);  // the loading panel still leads on
     EXPECT_FALSE(oldLevel);
     EXPECT_EQ(LevelManager::CurrentLevelData->name(), "Level2");
     GameManager::StartGame();
-    EXPECT_EQ(started, 1);
+    EXPECT_EQ(started, 1);  // the subscriber from before the load was dropped
+    GameManager::EndGame(true);
+    EXPECT_EQ(ended, 0);
     EXPECT_EQ(world->FindObjectsOfType<game::Level>().size(), 1u);
 }
 
