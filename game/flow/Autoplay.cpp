@@ -46,15 +46,15 @@ glm::vec2 Centre(engine::Button* button) {
     return (glm::vec2(corners[0]) + glm::vec2(corners[2])) * 0.5f;
 }
 
-// Whether a press at `point` would land on something that takes clicks.
-bool OverClickable(glm::vec2 point) {
+// What a tap at `point` would click: the click handler nearest the top-most hit.
+engine::IPointerClickHandler* TopClickHandler(glm::vec2 point) {
     engine::EventSystem* events = engine::EventSystem::current();
-    if (!events) return false;
+    if (!events) return nullptr;
     std::vector<engine::RaycastResult> hits;
     events->RaycastAll(point, hits);
-    if (hits.empty()) return false;
+    if (hits.empty()) return nullptr;
     return engine::EventSystem::FindHandler<engine::IPointerClickHandler>(
-               hits.front().gameObject.get()) != nullptr;
+        hits.front().gameObject.get());
 }
 
 bool PanelReady(const UIPanel* panel) {
@@ -98,7 +98,8 @@ bool Autoplay::TapButton(engine::Button* button, float now) {
 
 bool Autoplay::BuyCard(UpgradesPanel* panel, float now) {
     if (!panel) return false;
-    // The cheapest card the money covers, as the cards show it (interactable or not).
+    // The cheapest card the money covers, as the player sees the cards: interactable, and on
+    // top where the finger would land (a card under another one cannot be tapped).
     UpgradeCardController* best = nullptr;
     float bestPrice = 0;
     for (const auto& h : panel->upgradeButtons()) {
@@ -108,7 +109,7 @@ bool Autoplay::BuyCard(UpgradesPanel* panel, float now) {
         const UpgradeItemBase* item = card->UpgradeItem();
         if (!button || !item || !button->IsInteractable()) continue;
         const float price = item->GetPriceForLevel(item->Level());
-        if (price > PlayerStats::Money()) continue;
+        if (price > PlayerStats::Money() || TopClickHandler(Centre(button)) != button) continue;
         if (!best || price < bestPrice) {
             best = card;
             bestPrice = price;
@@ -161,7 +162,7 @@ void Autoplay::Steer(float targetX) {
         glm::vec2 home{w * 0.5f, h * 0.3f};
         for (const float y : {0.3f, 0.2f, 0.45f, 0.1f}) {
             home = {w * 0.5f, h * y};
-            if (!OverClickable(home)) break;
+            if (!TopClickHandler(home)) break;
         }
         _pointer = home;
         _script->Press(_pointer);

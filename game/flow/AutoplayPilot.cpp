@@ -39,8 +39,8 @@ using Kind = AutoplayPilot::Thing::Kind;
 constexpr float kBulletRadius = 0.15f;
 constexpr float kFanAngleDegrees = 20;  // the triple shot's side bullets
 constexpr float kDiscountPerSecond = 0.85f;
-// A rocket's landing zone: the blast hurts within one unit, plus a margin.
-constexpr float kRocketRadius = 1.5f;
+// A rocket's landing zone: the blast hurts within one unit of it, plus a margin.
+constexpr float kRocketRadius = 1.1f;
 constexpr float kRocketWindow = 1.5f;
 
 // A live, enabled collider's footprint; false when the thing takes no contacts now.
