@@ -157,7 +157,16 @@ std::string AssetDatabase::DefaultRoot() {
 
 void AssetDatabase::SetRoot(std::string root) { _root = std::move(root); }
 
-std::string AssetDatabase::FullPath(const std::string& path) const { return (fs::path(_root) / path).string(); }
+std::string AssetDatabase::FullPath(const std::string& path) const {
+    // Data files name each other by paths inside the assets folder; an absolute path or one that
+    // climbs out with ".." is a mistake in the data (and could name a device that never ends).
+    const fs::path p(path);
+    if (p.is_absolute()) throw DataError(path, "", "asset paths are relative to the assets folder");
+    for (const auto& part : p) {
+        if (part == "..") throw DataError(path, "", "asset paths may not leave the assets folder");
+    }
+    return (fs::path(_root) / p).string();
+}
 
 void AssetDatabase::RegisterLoader(std::string extension, FileLoader loader) {
     Loaders()[std::move(extension)] = std::move(loader);

@@ -144,6 +144,9 @@ TEST_F(DataTest, BadInputNamesTheFileAndThePath) {
         {"inside an inline asset", R"({"components": [{"type": "Clicker", "fields": {"settings": {"asset": "bad_settings.json"}}}]})",
          "", "/fields/sections/0/fields/delay"},
         {"contains itself", R"({"instance": "cycle_a.json"})", "", "template contains itself"},
+        {"absolute path", R"({"instance": "/dev/zero"})", "", "relative to the assets folder"},
+        {"climbing out", R"({"components": [{"type": "Clicker", "fields": {"settings": {"asset": "../x.json"}}}]})", "",
+         "may not leave the assets folder"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
