@@ -1,5 +1,7 @@
 #include "game/ui/UpgradesPanel.h"
 
+#include "engine/ui/RectTransform.h"
+
 #include "engine/core/World.h"
 #include "game/common/TransformHelpers.h"
 #include "game/flow/GameManager.h"
@@ -32,6 +34,19 @@ void UpgradesPanel::CreateUpgradeButtons() {
         card->OnClick.Add(this, &UpgradesPanel::UpgradeButton_OnClick);
         card->Initialize(item);
         _upgradeButtons.emplace_back(card);
+    }
+    LayOutCardsInARow();
+}
+
+// The cards stand side by side, centred on where the template puts one card.
+void UpgradesPanel::LayOutCardsInARow() {
+    const float n = static_cast<float>(_upgradeButtons.size());
+    for (size_t i = 0; i < _upgradeButtons.size(); ++i) {
+        auto* rt = _upgradeButtons[i] ? _upgradeButtons[i]->GetComponent<engine::RectTransform>() : nullptr;
+        if (!rt) continue;
+        const glm::vec2 at = rt->anchoredPosition();
+        const float step = rt->rect().width + kCardGap;
+        rt->SetAnchoredPosition({at.x + (static_cast<float>(i) - (n - 1) / 2) * step, at.y});
     }
 }
 

@@ -32,6 +32,8 @@ class UpgradesPanel : public engine::Behaviour {
 
 private:
     void CreateUpgradeButtons();
+    void LayOutCardsInARow();
+    static constexpr float kCardGap = 24.f;
     void UpgradeButton_OnClick(UpgradeCardController* sender);
 
     bool _isInitialized = false;
