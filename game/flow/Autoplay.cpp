@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/render/Screen.h"
@@ -38,6 +39,8 @@ namespace {
 // counts as there.
 constexpr float kSteerGain = 6;
 constexpr float kOnTarget = 0.08f;
+// Seconds of running without moving forward that count as being held.
+constexpr float kStuckTime = 0.5f;
 
 glm::vec2 Centre(engine::Button* button) {
     auto* rect = button->GetComponent<engine::RectTransform>();
@@ -200,6 +203,21 @@ void Autoplay::Drive(float now) {
         _situation = AutoplayPilot::Survey(engine::World::Current());
         _targetX = AutoplayPilot::ChooseLane(_situation, _targetX).targetX;
     }
+    // Running but not getting anywhere: something holds the squad; try another lane for a bit.
+    const glm::vec3 at = squad->transform()->position();
+    const bool running =
+        squad->movement && squad->movement->enabled() && squad->movement->GetForwardSpeed() > 0;
+    if (!running || at.z > _progressZ + 0.05f) {
+        _progressZ = at.z;
+        _progressSince = now;
+    } else if (now - _progressSince > kStuckTime && _unstickUntil < now) {
+        _unstickUntil = now + kStuckTime * 2;
+        _unstickX = at.x > 0 ? at.x - 1.5f : at.x + 1.5f;
+        engine::Log::Warning(
+            "autoplay: the squad is held at z {:.2f} while running; steering to x {:.2f}", at.z,
+            _unstickX);
+    }
+    if (now < _unstickUntil) _targetX = _unstickX;
     Steer(_targetX);
     _current.voltagePeak = std::max(_current.voltagePeak, squad->totalVoltage());
     if (now - _levelStart > _options.maxLevelSeconds && !_levelEnded) {
@@ -225,6 +243,9 @@ void Autoplay::OnStateChanged(int from, int to, float now) {
         if (PlayerController* squad = PlayerController::Instance())
             _current.voltagePeak = squad->totalVoltage();
         _levelStart = now;
+        _progressSince = now;
+        _progressZ = -1e9f;
+        _unstickUntil = -1;
         _lastMoney = PlayerStats::Money();
         _targetX = 0;
         if (PlayerController* squad = PlayerController::Instance())
@@ -247,6 +268,7 @@ void Autoplay::CloseLevel(float /*now*/) {
         report->AddLevel({_current.index, _current.number, _current.won ? "win" : "fail",
                           _current.seconds, _current.moneyEarned, _current.voltagePeak});
     }
+    if (onLevel) onLevel(_current);
     if (_options.printLines) {
         std::printf("%s\n", Describe(_current).c_str());
         std::fflush(stdout);

@@ -59,8 +59,9 @@ public:
     const std::vector<LevelResult>& levels() const { return _levels; }
     // The wanted number of levels has been played; the bot taps nothing more.
     bool finished() const { return _finished; }
-    // Called once when finished() becomes true.
+    // Called once when finished() becomes true, and for every level played as its record closes.
     std::function<void()> onFinished;
+    std::function<void(const LevelResult&)> onLevel;
     // Where the bot is steering the squad to (world x), and the pilot's last look at the track.
     float targetX() const { return _targetX; }
     const AutoplayPilot::Situation& situation() const { return _situation; }
@@ -96,6 +97,11 @@ private:
     float _targetX = 0;
     AutoplayPilot::Situation _situation;
     float _tutorialSeen = -1;
+    // Forward progress, to notice a squad held in place.
+    float _progressZ = 0;
+    float _progressSince = 0;
+    float _unstickUntil = -1;
+    float _unstickX = 0;
 
     // The level being played.
     bool _inLevel = false;

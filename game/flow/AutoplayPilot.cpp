@@ -23,6 +23,7 @@
 #include "game/track/FireworkAreaController.h"
 #include "game/track/MoveObstacleWhenNearby.h"
 #include "game/track/ObstacleBase.h"
+#include "game/track/ObstacleWithGuns.h"
 #include "game/track/ObstacleWithHealth.h"
 #include "game/track/StickmanObstacle.h"
 #include "game/track/VoltageAreaController.h"
@@ -171,6 +172,12 @@ AutoplayPilot::Situation AutoplayPilot::Survey(engine::World& world) {
             t.touchIntact = KnockBackWorth - obstacle->collisionDamage * VoltWorth;
             const bool pays = dynamic_cast<StickmanObstacle*>(obstacle) != nullptr;
             t.breakReward = pays ? obstacle->deathMoney * MoneyWorth : 1;
+            if (auto* armed = dynamic_cast<ObstacleWithGuns*>(obstacle)) {
+                // Each of its hits is a knock-back; every bullet that lands on it helps.
+                t.threatPerSecond = armed->activateWeapons() ? ArmedThreat : ArmedThreat * 0.5f;
+                t.perHitIntact = 2.5f;
+                t.breakReward = 10;
+            }
             t.vanishesWhenBroken = true;
             if (auto* mover = obstacle->GetComponent<MoveObstacleWhenNearby>();
                 mover && mover->enabled()) {
@@ -252,6 +259,21 @@ AutoplayPilot::Situation AutoplayPilot::Survey(engine::World& world) {
             t.vanishesWhenBroken = true;
             s.things.push_back(t);
         } else if (auto* enemy = dynamic_cast<WarzoneEnemyController*>(b)) {
+            // The monster keeps its distance ahead of the squad: shoot it down, never touch it.
+            const HealthSystem* health = enemy->GetComponent<HealthSystem>();
+            Thing m;
+            m.name = t.name;
+            if (health && !health->isDeath &&
+                Footprint(enemy->GetComponent<engine::Collider>(), m)) {
+                m.kind = Kind::Obstacle;
+                m.shootable = true;
+                m.health = health->currentHealth;
+                m.perHitIntact = 1.5f;
+                m.breakReward = 10;
+                m.vanishesWhenBroken = true;
+                m.velocityXZ = {0, q.forwardSpeed};
+                s.things.push_back(m);
+            }
             engine::Transform* rocket = enemy->fireBullet.get();
             engine::Transform* aim = enemy->fireAim.get();
             if (!rocket || !aim || !rocket->gameObject()->activeInHierarchy()) continue;
@@ -393,6 +415,12 @@ float AutoplayPilot::ScoreLane(const Situation& s, float targetX) {
                 }
                 if (best >= 0) hit(static_cast<size_t>(best), shotsPerStep);
             }
+        }
+        // Guns still standing ahead keep hitting the squad.
+        for (size_t k = 0; k < things.size(); ++k) {
+            const Thing& th = *things[k];
+            if (th.threatPerSecond == 0 || st[k].gone || z > th.maxZ) continue;
+            score += discount * th.threatPerSecond * SimStep;
         }
         // Contacts.
         for (size_t k = 0; k < things.size(); ++k) {

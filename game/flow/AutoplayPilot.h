@@ -57,6 +57,9 @@ public:
         bool vanishesWhenBroken = false;
         // Worth per second of being inside it (voltage areas).
         float perSecondInside = 0;
+        // Worth per second of it standing while the squad has not passed it yet (an armed
+        // obstacle's shots: they find the squad in any lane, so only shooting it down helps).
+        float threatPerSecond = 0;
         // Moving obstacles: world velocity and the side bound they turn at.
         glm::vec2 velocityXZ{0, 0};
         float turnX = 0;
@@ -109,6 +112,12 @@ public:
     // Worth of one volt and of one unit of money, against one point of a door's value.
     static constexpr float VoltWorth = 0.3f;
     static constexpr float MoneyWorth = 0.5f;
+    // Worth per second of an armed obstacle shooting at the squad.
+    static constexpr float ArmedThreat = -12;
+    // Running into something bad later than this from now still leaves time to sidestep, so it
+    // counts for this share only: the bot plans again every other frame.
+    static constexpr float CommitTime = 0.8f;
+    static constexpr float LaterHarmShare = 0.25f;
     // How far ahead in time lanes are tried, and the step of that look-ahead.
     static constexpr float Horizon = 3.5f;
     static constexpr float SimStep = 0.05f;

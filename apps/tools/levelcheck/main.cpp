@@ -1,10 +1,12 @@
 // sparksquad-levelcheck: loads every level of the game scene's level list (loading resolves
-// every reference), checks each template statically, then lets the autoplay bot play each level
-// headless from a fresh save, in a world of its own. One line per level; the exit code is 1 when
-// any level has a fault, is not won, or logged an error while it was played.
+// every reference), checks each template statically, then lets the autoplay bot play the levels
+// headless from a fresh save, in play order as a player would (or one level alone with --level).
+// One line per level; the exit code is 1 when any level has a fault, is not won, earned nothing
+// though it has things that pay, or logged an error while it was played.
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -91,6 +93,35 @@ struct Play {
     int errors = 0;
 };
 
+// From a fresh save the bot plays the whole list in order, as a player would (buying upgrades
+// on the way, so later levels meet a stronger squad); `report` gets each level as it ends, with
+// the errors logged while it was played.
+bool PlayInOrder(int count, float maxSeconds,
+                 const std::function<void(const game::Autoplay::LevelResult&, int)>& report) {
+    FreshProcessState();
+    bool finished = false;
+    {
+        engine::World world;
+        engine::AssetDatabase::Get().LoadProjectSettings();
+        game::Autoplay::Options options;
+        options.levels = count;
+        options.maxLevelSeconds = maxSeconds;
+        game::Autoplay& bot = game::Autoplay::Install(options);
+        int errorsBefore = engine::Log::ErrorCount();
+        bot.onLevel = [&](const game::Autoplay::LevelResult& r) {
+            const int errors = engine::Log::ErrorCount() - errorsBefore;
+            errorsBefore = engine::Log::ErrorCount();
+            report(r, errors);
+        };
+        world.LoadSceneNow(0);
+        const float limit = (maxSeconds + 60) * static_cast<float>(count);
+        while (!bot.finished() && world.time().unscaledTime < limit) world.Step(1.f / 60.f);
+        finished = bot.finished();
+    }
+    engine::Input::Reset();
+    return finished;
+}
+
 // Boot, logo, menu, the bot's level, from a fresh save at the level's index.
 Play PlayLevel(int index, float maxSeconds) {
     Play play;
@@ -123,7 +154,11 @@ int main(int argc, char** argv) {
                  "sparksquad-levelcheck"};
     bool noPlay = false;
     float maxSeconds = 240;
+    int only = 0;
     app.add_flag("--no-play", noPlay, "Only the static checks");
+    app.add_option("--level", only,
+                   "Check only this level number (1 = the first of the list), from a fresh save")
+        ->check(CLI::Range(1, 100000));
     app.add_option("--max-seconds", maxSeconds, "Seconds a level may run before it counts as lost")
         ->check(CLI::Range(5.f, 3600.f));
     CLI11_PARSE(app, argc, argv);
@@ -136,30 +171,60 @@ int main(int argc, char** argv) {
         return 1;
     }
     int failures = 0;
-    for (size_t i = 0; i < levels.size(); ++i) {
+    auto line = [&](size_t i, const std::string& played, std::vector<std::string> faults) {
         const LevelInfo& info = levels[i];
-        std::vector<std::string> faults;
-        if (!info.issues.empty()) faults.push_back(info.issues);
-        std::string played = "not played";
-        if (info.loaded && !noPlay) {
-            const Play p = PlayLevel(static_cast<int>(i), maxSeconds);
-            if (!p.done) {
-                faults.push_back("the bot did not get through the level");
-            } else {
-                played = game::Autoplay::Describe(p.result);
-                if (!p.result.won) faults.push_back("not won");
-                if (info.pays && p.result.moneyEarned <= 0)
-                    faults.push_back("it has things that pay, but no money was earned");
-            }
-            if (p.errors > 0) faults.push_back(std::to_string(p.errors) + " errors logged");
-        }
-        std::string line =
+        if (!info.issues.empty()) faults.insert(faults.begin(), info.issues);
+        std::string text =
             fmt::format("{:<4}  {:<10}  {}", faults.empty() ? "ok" : "FAIL", info.name, played);
-        for (const auto& f : faults) line += " — " + f;
-        std::printf("%s\n", line.c_str());
+        for (const auto& f : faults) text += " — " + f;
+        std::printf("%s\n", text.c_str());
         std::fflush(stdout);
         if (!faults.empty()) ++failures;
+    };
+    auto judge = [&](size_t i, const game::Autoplay::LevelResult& r, int errors) {
+        std::vector<std::string> faults;
+        if (!r.won) faults.push_back("not won");
+        if (levels[i].pays && r.moneyEarned <= 0)
+            faults.push_back("it has things that pay, but no money was earned");
+        if (errors > 0) faults.push_back(std::to_string(errors) + " errors logged");
+        line(i, game::Autoplay::Describe(r), faults);
+    };
+    bool allLoaded = true;
+    for (const LevelInfo& info : levels) allLoaded = allLoaded && info.loaded;
+    if (noPlay || !allLoaded) {
+        for (size_t i = 0; i < levels.size(); ++i) {
+            if (only > 0 && static_cast<int>(i) + 1 != only) continue;
+            line(i, "not played", {});
+        }
+    } else if (only > 0) {
+        if (only <= static_cast<int>(levels.size())) {
+            const size_t i = static_cast<size_t>(only - 1);
+            const Play p = PlayLevel(only - 1, maxSeconds);
+            if (!p.done) {
+                line(i, "not played", {"the bot did not get through the level"});
+            } else {
+                judge(i, p.result, p.errors);
+            }
+        }
+    } else {
+        // The bot restarts a lost level, so results can repeat an index: judge by index.
+        size_t next = 0;
+        const bool done = PlayInOrder(static_cast<int>(levels.size()), maxSeconds,
+                                      [&](const game::Autoplay::LevelResult& r, int errors) {
+                                          const size_t i =
+                                              static_cast<size_t>(r.index) % levels.size();
+                                          judge(i, r, errors);
+                                          next = i + 1;
+                                      });
+        if (!done) {
+            for (size_t i = next; i < levels.size(); ++i)
+                line(i, "not played", {"the bot did not get this far"});
+        }
     }
-    std::printf("%zu levels, %d with faults\n", levels.size(), failures);
+    if (only > static_cast<int>(levels.size())) {
+        std::printf("FAIL  level %d is not in the list of %zu levels\n", only, levels.size());
+        return 1;
+    }
+    std::printf("%zu levels, %d with faults\n", only > 0 ? size_t{1} : levels.size(), failures);
     return failures == 0 ? 0 : 1;
 }
