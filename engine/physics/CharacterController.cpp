@@ -13,7 +13,7 @@ CharacterController::CollisionFlags CharacterController::Move(const glm::vec3& m
     system.SyncPoses();
     const glm::vec3 before = transform()->position();
     const PhysicsWorld::CharacterMove move =
-        system.world().MoveCharacter(proxy(), motion, _skinWidth, _slopeLimit);
+        system.world().MoveCharacter(proxy(), motion, _skinWidth, _slopeLimit, _stepOffset);
     transform()->SetPosition(move.position);
     _flags = static_cast<CollisionFlags>(move.flags);
     _grounded = (move.flags & Below) != 0;

@@ -16,6 +16,7 @@ class CharacterController : public Collider {
         t.Field("height", &CharacterController::_height);
         t.Field("slopeLimit", &CharacterController::_slopeLimit);
         t.Field("skinWidth", &CharacterController::_skinWidth);
+        t.Field("stepOffset", &CharacterController::_stepOffset);
     }
 
     // What the last move touched.
@@ -43,6 +44,8 @@ class CharacterController : public Collider {
     void SetSlopeLimit(float degrees) { _slopeLimit = degrees; }
     float skinWidth() const { return _skinWidth; }
     void SetSkinWidth(float w) { _skinWidth = w; }
+    float stepOffset() const { return _stepOffset; }
+    void SetStepOffset(float h) { _stepOffset = h; }
 
     ColliderShape shape() const override {
         return ColliderShape::Capsule(_center, _radius, _height, ColliderShape::Direction::Y);
@@ -57,6 +60,7 @@ private:
     float _height = 2.0f;
     float _slopeLimit = 45.0f;
     float _skinWidth = 0.01f;
+    float _stepOffset = 0.3f;  // highest step (or seam) climbed without stopping
     float _verticalSpeed = 0.0f;
     bool _grounded = false;
     CollisionFlags _flags = None;

@@ -872,7 +872,8 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
 }
 
 PhysicsWorld::CharacterMove PhysicsWorld::MoveCharacter(PhysicsProxy& p, const glm::vec3& motion,
-                                                        float skin, float slopeLimitDegrees) {
+                                                        float skin, float slopeLimitDegrees,
+                                                        float stepOffset) {
     CharacterMove result;
     const glm::vec3 offset = p._pose.rotation * (p.shape.center * p._pose.scale);
     btTransform t = ShapeTransform(p);
@@ -908,23 +909,22 @@ PhysicsWorld::CharacterMove PhysicsWorld::MoveCharacter(PhysicsProxy& p, const g
         if (!pushed) break;
     }
 
-    btVector3 remaining = ToBt(motion);
-    for (int iteration = 0; iteration < kMaxSlideIterations; ++iteration) {
-        const btScalar len = remaining.length();
-        if (len < 1e-6f) break;
-        const btVector3 dir = remaining / len;
+    // One straight sweep: moves pos as far as it can go (less the skin) and says what it hit.
+    auto sweepOnce = [&](const btVector3& dir, btScalar len, btVector3& hitNormal) -> bool {
         CharacterSweep sweep(*this, p, dir);
         const btTransform from(t.getBasis(), pos);
         const btTransform to(t.getBasis(), pos + dir * (len + skin));
         _dynamics->convexSweepTest(p._shape.get(), from, to, sweep, 0);
         if (!sweep.hit) {
-            pos += remaining;
-            break;
+            pos += dir * len;
+            return false;
         }
         const btScalar hitDistance = sweep.m_closestHitFraction * (len + skin);
-        const btScalar travel = std::clamp(hitDistance - skin, btScalar(0), len);
-        pos += dir * travel;
-        const btVector3 n = sweep.normal.normalized();
+        pos += dir * std::clamp(hitDistance - skin, btScalar(0), len);
+        hitNormal = sweep.normal.normalized();
+        return true;
+    };
+    auto classify = [&](const btVector3& n) {
         if (n.y() >= groundCos) {
             result.flags |= Below;
         } else if (n.y() <= -groundCos) {
@@ -932,9 +932,36 @@ PhysicsWorld::CharacterMove PhysicsWorld::MoveCharacter(PhysicsProxy& p, const g
         } else {
             result.flags |= Sides;
         }
-        remaining -= dir * travel;
-        remaining -= n * remaining.dot(n);  // slide along the surface
+    };
+
+    // Up by the step offset (and any upward part of the motion), across, then down again: the
+    // capsule rides over the seams between ground pieces and small steps instead of catching
+    // on their edges.
+    const btScalar vertical = motion.y;
+    const btScalar up = stepOffset + std::max(vertical, btScalar(0));
+    btVector3 n;
+    btScalar climbed = 0;
+    if (up > 0) {
+        const btVector3 start = pos;
+        if (sweepOnce(btVector3(0, 1, 0), up, n)) classify(n);
+        climbed = pos.y() - start.y();
     }
+
+    btVector3 remaining(motion.x, 0, motion.z);
+    for (int iteration = 0; iteration < kMaxSlideIterations; ++iteration) {
+        const btScalar len = remaining.length();
+        if (len < 1e-6f) break;
+        const btVector3 dir = remaining / len;
+        const btVector3 before = pos;
+        if (!sweepOnce(dir, len, n)) break;
+        classify(n);
+        remaining -= pos - before;
+        remaining -= n * remaining.dot(n);  // slide along the surface
+        remaining.setY(0);
+    }
+
+    const btScalar down = climbed - vertical;  // back down to the asked-for vertical motion
+    if (down > 0 && sweepOnce(btVector3(0, -1, 0), down, n)) classify(n);
 
     result.position = ToGlm(pos) - offset;
     p._pose.position = result.position;

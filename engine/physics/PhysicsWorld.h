@@ -109,9 +109,10 @@ public:
 
     // Moves a character capsule by `motion`, sliding along and stopped by non-trigger colliders
     // of layers it interacts with. `skin` is the gap kept to surfaces; hits with a normal within
-    // `slopeLimitDegrees` of up count as ground.
+    // `slopeLimitDegrees` of up count as ground. The capsule steps up by `stepOffset` before
+    // the horizontal part and back down after it, so it rides over seams and small steps.
     CharacterMove MoveCharacter(PhysicsProxy& proxy, const glm::vec3& motion, float skin,
-                                float slopeLimitDegrees);
+                                float slopeLimitDegrees, float stepOffset = 0.f);
 
     // Rebuilds the broadphase trees from scratch; done by Step on its own once a burst of
     // colliders has joined and settled.

@@ -65,6 +65,35 @@ TEST_F(CharacterTest, StoppedByAWallAndSlidingAlongIt) {
     EXPECT_TRUE(cc->collisionFlags() & CharacterController::Sides);
 }
 
+// A track laid in pieces: the capsule rides over the seams and low steps instead of catching on
+// their edges, and still stops at anything taller than its step offset.
+TEST_F(CharacterTest, RidesOverSeamsAndLowStepsButNotOverWalls) {
+    struct Case {
+        const char* name;
+        float rise;   // top of the next piece above the first one
+        bool passes;
+    };
+    for (Case c : {Case{"seam", 0.f, true}, Case{"hair step", 0.004f, true}, Case{"step", 0.2f, true},
+                   Case{"wall", 0.8f, false}}) {
+        SCOPED_TRACE(c.name);
+        world->CreateEmptyScene();
+        for (int i = 0; i < 8; ++i) {  // 1-unit pieces with butting edges along +z
+            const float top = i >= 4 ? c.rise : 0.f;
+            Box("Piece", {0, top - 0.5f, 1.f + i}, {4, 1, 1}, false, true);
+        }
+        GameObject* squad = Squad({0, 0.01f, 1.f}, {0, 0, 4});
+        Step(90);
+        const glm::vec3 p = squad->transform()->position();
+        if (c.passes) {
+            EXPECT_GT(p.z, 6.5f);
+            EXPECT_NEAR(p.y, c.rise, 0.05f);
+            EXPECT_TRUE(cc->isGrounded());
+        } else {
+            EXPECT_LT(p.z, 4.6f);  // face of the wall at 4.5, radius 0.5 from the centre line
+        }
+    }
+}
+
 TEST_F(CharacterTest, WalksIntoATriggerWithoutBeingStopped) {
     Logged(Box("Finish", {0, 1, 5}, {6, 2, 1}, true, true));  // static: no pair with the ground
     GameObject* squad = Logged(Squad({0, 0.01f, 0}, {0, 0, 5}));
