@@ -38,7 +38,7 @@ struct Options {
     std::string screenshot;
 };
 
-int RunHeadless(engine::World& world, const Options& o, const game::Autoplay* bot) {
+int RunHeadless(engine::World& world, const Options& o, const game::Autoplay* bot, game::RunReport* report) {
     const float dt = static_cast<float>(o.fixedStep);
     const bool bounded = o.frames >= 0 || o.seconds >= 0;
     const bool untilLevels = bot && o.levels > 0;
@@ -52,7 +52,11 @@ int RunHeadless(engine::World& world, const Options& o, const game::Autoplay* bo
         if (o.frames >= 0 && frame >= o.frames) break;
         if (seconds >= 0 && world.time().unscaledTime >= seconds - 1e-6) break;
         if (untilLevels && bot->finished()) break;
-        world.Step(dt);
+        if (report) {
+            report->frameStats().Step(world, dt);
+        } else {
+            world.Step(dt);
+        }
     }
     return 0;
 }
@@ -172,7 +176,8 @@ int main(int argc, char** argv) {
             if (desktop && o.levels > 0) bot->onFinished = [d = desktop.get()] { d->Quit(); };
         }
         world.LoadSceneNow(0);
-        const int rc = desktop ? RunWindowed(*desktop, o) : RunHeadless(world, o, bot);
+        const int rc = desktop ? RunWindowed(*desktop, o) : RunHeadless(world, o, bot, report);
+        if (desktop && report) report->SetRenderMsMedian(desktop->renderMsMedian());
         if (report) {
             std::string error;
             if (!report->Write(o.report, &error)) {

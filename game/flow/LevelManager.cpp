@@ -1,5 +1,9 @@
 #include "game/flow/LevelManager.h"
 
+#include <chrono>
+
+#include "game/flow/RunReport.h"
+
 #include <stdexcept>
 #include <string>
 
@@ -52,10 +56,13 @@ void LevelManager::LoadLevel(int level) {
     }
     const glm::vec3 origin(0.f);
     const glm::quat identity(1.f, 0.f, 0.f, 0.f);
+    const auto loadStart = std::chrono::steady_clock::now();
     CurrentLevelObject = engine::World::Current().Instantiate(CurrentLevelData->LevelTemplate.get(),
                                                               nullptr, &origin, &identity);
     CurrentLevel = CurrentLevelObject->GetComponent<Level>();
     if (CurrentLevel) CurrentLevel->Initialize();
+    RunReport::RecordLevelLoad(
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - loadStart).count());
     if (!OnLevelLoaded.Empty()) OnLevelLoaded.Invoke();
 }
 

@@ -50,7 +50,15 @@ std::string RunReport::ToJson() const {
                                {"voltagePeak", l.voltagePeak}});
     }
     j["money"] = PlayerStats::Money();
+    const nlohmann::json frame = _frameStats.ToJson();
+    for (auto it = frame.begin(); it != frame.end(); ++it) j[it.key()] = it.value();
+    if (_renderMsMedian) j["frame"]["renderMsMedian"] = *_renderMsMedian;
     return j.dump(2);
+}
+
+void RunReport::RecordLevelLoad(double ms) {
+    engine::World* w = engine::World::TryCurrent();
+    if (RunReport* r = w ? w->FindSystem<RunReport>() : nullptr) r->_frameStats.RecordLevelLoad(ms);
 }
 
 bool RunReport::Write(const std::string& path, std::string* error) const {

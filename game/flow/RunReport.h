@@ -6,11 +6,16 @@
 //    "sdk": [{"t": 9.1, "kind": "levelStarted", "level": 1}],
 //    "levels": [{"index": 0, "number": 1, "result": "win", "seconds": 41.2,
 //                "moneyEarned": 130, "voltagePeak": 85}],
-//    "money": 100}
+//    "money": 100,
+//    "frame": {"count", "simMsMedian", "simMsP99", "allocationsPerFrameSteady", "renderMsMedian"},
+//    "rssPeakMB": 80, "levelLoadMsMax": 3.1}
 #include <string>
 #include <utility>
 #include <vector>
 
+#include <optional>
+
+#include "engine/app/FrameStats.h"
 #include "engine/core/World.h"
 #include "game/flow/GameState.h"
 
@@ -45,6 +50,11 @@ public:
     const std::vector<SdkNotice>& sdk() const { return _sdk; }
     const std::vector<LevelEntry>& levels() const { return _levels; }
     void AddLevel(LevelEntry entry) { _levels.push_back(std::move(entry)); }
+    // Frame timing, allocations, memory and level loads (the run's loop feeds it).
+    engine::FrameStats& frameStats() { return _frameStats; }
+    void SetRenderMsMedian(float ms) { _renderMsMedian = ms; }
+    // Level loads report here when a report is being recorded.
+    static void RecordLevelLoad(double ms);
 
     std::string ToJson() const;
     // Writes ToJson() to the file; false with the reason when it cannot be written.
@@ -58,6 +68,8 @@ private:
     std::vector<StateChange> _stateChanges;
     std::vector<SdkNotice> _sdk;
     std::vector<LevelEntry> _levels;
+    engine::FrameStats _frameStats;
+    std::optional<float> _renderMsMedian;
     size_t _noticesSeen = 0;
 };
 
