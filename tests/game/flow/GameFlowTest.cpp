@@ -2,6 +2,8 @@
 // the publisher notices and the saved index; levels, money, pause, slow motion, debug options.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <string>
 #include <vector>
 
@@ -15,6 +17,8 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/GameManagerHelpers.h"
 #include "game/flow/GameplayController.h"
+#include "game/flow/Level.h"
+#include "game/flow/LevelData.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/PlayerStats.h"
 #include "game/ui/InGamePanel.h"
@@ -124,31 +128,40 @@ TEST_F(GameFlowTest, ChangeToTheSameStateIsRaisedAgain) {
 }
 
 TEST_F(GameFlowTest, PastTheLastLevelARandomLevelOtherThanTheExcludedIndexLoads) {
-    // Two levels: index 2 excludes 0 (2 mod 2), index 3 excludes 1.
-    LevelManager::SetLevelIndex(2);
     StartAtMenu();
-    for (int i = 0; i < 5; ++i) {
-        EXPECT_EQ(LevelManager::CurrentLevelData->name(), "Level2");
-        GameManager::Instance()->RestartLevel();
-        Step();
+    const int n = LevelManager::LevelLength;
+    ASSERT_GE(n, 2);
+    const auto* manager = world->FindObjectOfType<game::LevelManager>();
+    ASSERT_NE(manager, nullptr);
+    // Past the end, index i excludes level i mod n; every other level can come up.
+    for (int past : {0, 1}) {
+        SCOPED_TRACE(past);
+        LevelManager::SetLevelIndex(n + past);
+        const game::LevelData* excluded = manager->levelDataArray[static_cast<size_t>(past)].get();
+        std::set<const game::LevelData*> seen;
+        for (int i = 0; i < 12 * n; ++i) {
+            GameManager::Instance()->RestartLevel();
+            EXPECT_NE(LevelManager::CurrentLevelData.get(), excluded);
+            seen.insert(LevelManager::CurrentLevelData.get());
+            Step();
+        }
+        EXPECT_GT(seen.size(), 1u);
     }
-    LevelManager::SetLevelIndex(3);
-    for (int i = 0; i < 5; ++i) {
-        GameManager::Instance()->RestartLevel();
-        EXPECT_EQ(LevelManager::CurrentLevelData->name(), "Level1");
-        Step();
-    }
-    EXPECT_EQ(LevelManager::GameLevelIndex(), 4);
+    EXPECT_EQ(LevelManager::GameLevelIndex(), n + 2);
 }
 
 TEST_F(GameFlowTest, LevelAppliesItsFogAndSkybox) {
     StartAtMenu();
     ASSERT_TRUE(LevelManager::CurrentLevel);
     EXPECT_TRUE(LevelManager::CurrentLevel->IsInitialized());
+    // What the level authors is what the scene renders with.
+    const game::Level* level = LevelManager::CurrentLevel.get();
+    ASSERT_TRUE(level->fog);
     EXPECT_TRUE(engine::RenderSettings::fog());
-    EXPECT_FLOAT_EQ(engine::RenderSettings::fogEndDistance(), 160.f);
+    EXPECT_FLOAT_EQ(engine::RenderSettings::fogEndDistance(), level->fogEndDistance);
+    EXPECT_FLOAT_EQ(engine::RenderSettings::fogStartDistance(), level->fogStartDistance);
     ASSERT_NE(engine::RenderSettings::skybox(), nullptr);
-    EXPECT_EQ(engine::RenderSettings::skybox()->name(), "Skybox1");
+    EXPECT_EQ(engine::RenderSettings::skybox(), level->skybox.get());
 }
 
 TEST_F(GameFlowTest, MoneyWritesSaveAndRaiseEveryTime) {
