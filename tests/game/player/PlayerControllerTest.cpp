@@ -60,7 +60,7 @@ protected:
 
 TEST_F(PlayerControllerTest, FormsAreSortedAndPickedByVoltageBand) {
     Spawn();
-    EXPECT_EQ(squad->characterMinVoltageValues(), (std::vector<float>{0, 10, 20}));
+    EXPECT_EQ(squad->characterMinVoltageValues(), (std::vector<float>{0, 10, 20, 35}));
     EXPECT_EQ(squad->currentCharacterControllerIndex(), 0);
     EXPECT_EQ(Label(), "0 V");
     struct Case {
@@ -68,13 +68,13 @@ TEST_F(PlayerControllerTest, FormsAreSortedAndPickedByVoltageBand) {
         int form;
         int newCues;
     };
-    for (const Case& c : {Case{9.99f, 0, 0}, Case{10, 1, 1}, Case{15, 1, 0}, Case{25, 2, 1}}) {
+    for (const Case& c : {Case{9.99f, 0, 0}, Case{10, 1, 1}, Case{15, 1, 0}, Case{25, 2, 1}, Case{40, 3, 1}}) {
         const int before = TransformCues();
         squad->SetVoltage(c.voltage);
         EXPECT_EQ(squad->currentCharacterControllerIndex(), c.form) << c.voltage;
         EXPECT_EQ(TransformCues() - before, c.newCues) << c.voltage;
         // Only the active form's object is active.
-        for (size_t i = 0; i < 3; ++i) {
+        for (size_t i = 0; i < squad->characterControllers.size(); ++i) {
             EXPECT_EQ(squad->characterControllers[i]->gameObject()->activeSelf(),
                       static_cast<int>(i) == c.form);
         }
@@ -105,7 +105,8 @@ TEST_F(PlayerControllerTest, GlowIsTheProgressThroughTheBand) {
         float voltage;
         float g;
     };
-    for (const Case& c : {Case{15, 0.5f}, Case{30, 30.f / 520}, Case{0, 0}}) {
+    // Inside a band: the progress through it; in the top band: the voltage over its minimum + 500.
+    for (const Case& c : {Case{15, 0.5f}, Case{30, 10.f / 15}, Case{40, 40.f / 535}, Case{0, 0}}) {
         squad->SetVoltage(c.voltage);
         game::ElectricCharacterController* form = squad->currentCharacterController();
         const engine::Color base = form->lightMaterial()->GetColor("_Color");  // authored alike
