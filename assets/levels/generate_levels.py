@@ -228,9 +228,8 @@ class Level:
             'children': [{'name': 'Main Camera', 'tag': 'MainCamera', 'position': [0, 4, -6.5], 'rotation': [22, 0, 0],
                           'components': [{'type': 'Camera', 'fields': {'fieldOfView': 60, 'farClipPlane': 160}}]},
                          {'name': 'InGameCameraPoint', 'position': [0, 9, -11], 'rotation': [32, 0, 0]}]}
-        managers = [{'instance': T + 'ResourceManager.json', 'name': 'ResourceManager'}]
-        if 'Tutorial' in self.kinds:
-            managers.append({'instance': 'data/tutorial/TutorialManager.json', 'name': 'TutorialManager'})
+        # The door looks and the tutorial manager belong to the game scene, not to each level.
+        managers = []
         sky, ground_c = self.sky, self.ground
         root = {'name': 'Level%d' % self.n, 'components': [{'type': 'Level', 'fields': {
             'skybox': {'type': 'Material', 'name': 'Sky%d' % self.n, 'fields': {'shader': 'Skybox', 'colors': {
