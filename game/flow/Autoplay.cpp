@@ -205,8 +205,9 @@ void Autoplay::Drive(float now) {
     }
     // Running but not getting anywhere: something holds the squad; try another lane for a bit.
     const glm::vec3 at = squad->transform()->position();
-    const bool running =
-        squad->movement && squad->movement->enabled() && squad->movement->GetForwardSpeed() > 0;
+    // A paused game (a tutorial caption) holds everything: that is not being stuck.
+    const bool running = squad->movement && squad->movement->enabled() &&
+                         squad->movement->GetForwardSpeed() > 0 && engine::Time::timeScale() > 0;
     if (!running || at.z > _progressZ + 0.05f) {
         _progressZ = at.z;
         _progressSince = now;
