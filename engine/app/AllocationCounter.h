@@ -18,6 +18,16 @@ public:
 
     // Called by the counting operator new.
     static void Record() noexcept;
+
+    // Allocations on this thread inside the scope are left out of Count(): for work that is not
+    // the game's own, such as the autoplay bot standing in for a player's finger.
+    class Excluded {
+    public:
+        Excluded() noexcept;
+        ~Excluded();
+        Excluded(const Excluded&) = delete;
+        Excluded& operator=(const Excluded&) = delete;
+    };
     static void MarkInstalled() noexcept;
 };
 

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "engine/core/Log.h"
+#include "engine/app/AllocationCounter.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/render/Screen.h"
@@ -200,6 +201,9 @@ void Autoplay::Drive(float now) {
     PlayerController* squad = PlayerController::Instance();
     if (!squad) return;
     if ((_frame++ & 1) == 0) {
+        // The bot's reading of the track is the player's, not the game's: keep it out of the
+        // report's allocation figure.
+        const engine::AllocationCounter::Excluded notTheGame;
         _situation = AutoplayPilot::Survey(engine::World::Current());
         _targetX = AutoplayPilot::ChooseLane(_situation, _targetX).targetX;
     }

@@ -124,6 +124,25 @@ TEST(FrameStatsTest, LoadTimerRecordsWhenTheScopeEnds) {
 
 void* volatile sink[4];
 
+TEST(AllocationCounterTest, AnExcludedScopeIsLeftOutEvenWhenNested) {
+    ASSERT_TRUE(AllocationCounter::Installed());
+    const int64_t before = AllocationCounter::Count();
+    {
+        const AllocationCounter::Excluded outer;
+        {
+            const AllocationCounter::Excluded inner;
+            sink[0] = new int(1);
+        }
+        sink[1] = new int(2);
+    }
+    const int64_t during = AllocationCounter::Count();
+    sink[2] = new int(3);
+    const int64_t after = AllocationCounter::Count();
+    EXPECT_EQ(during, before);
+    EXPECT_EQ(after, before + 1);
+    for (int i = 0; i < 3; ++i) delete static_cast<int*>(sink[i]);
+}
+
 TEST(AllocationCounterTest, CountsEveryFormOfNew) {
     ASSERT_TRUE(AllocationCounter::Installed());
     const int64_t before = AllocationCounter::Count();
