@@ -20,6 +20,7 @@
 #include "game/GameTypes.h"
 #include "game/flow/Autoplay.h"
 #include "game/flow/DebugOptionRunner.h"
+#include "game/flow/DebugOptions.h"
 #include "game/flow/RunReport.h"
 
 namespace {
@@ -74,6 +75,22 @@ int RunWindowed(engine::DesktopApp& desktop, const Options& o) {
     if (!bounded) desktop.Run();
     if (!o.screenshot.empty()) desktop.Screenshot(o.screenshot);
     return 0;
+}
+
+// The F1 console lists the game's debug options by category: a button per operation, an
+// integer field and button per integer property.
+void AddDebugOptionsToConsole(engine::DebugConsole& console, game::DebugOptions& options) {
+    game::DebugOptions::SetCurrent(&options);
+    for (const auto& m : game::DebugOptions::Members()) {
+        const std::string name = m.name;
+        if (m.kind == game::DebugOptions::Member::Kind::Operation) {
+            console.AddAction(m.category, name, [&options, name] { options.Invoke(name, std::nullopt); });
+        } else {
+            console.AddIntAction(
+                m.category, name, [&options, name](int v) { options.Invoke(name, std::to_string(v)); },
+                options.JumpToLevel());
+        }
+    }
 }
 
 }  // namespace
@@ -146,6 +163,8 @@ int main(int argc, char** argv) {
                 wo.hidden = !o.screenshot.empty();
                 wo.liveAudio = o.screenshot.empty();  // a picture needs no sound device
                 desktop->Open(720, 1280, wo);
+                static game::DebugOptions debugOptions;
+                AddDebugOptionsToConsole(desktop->console(), debugOptions);
             } catch (const std::exception& e) {
                 engine::Log::Warning("no window ({}): running headless", e.what());
                 desktop.reset();
