@@ -4,8 +4,8 @@
 
 namespace engine {
 
-std::vector<ObjectTable::Slot> ObjectTable::s_slots(1);  // slot 0 is never used
-std::vector<uint32_t> ObjectTable::s_free;
+std::vector<ObjectTable::Slot>& ObjectTable::s_slots = *new std::vector<Slot>(1);  // slot 0 unused
+std::vector<uint32_t>& ObjectTable::s_free = *new std::vector<uint32_t>();
 size_t ObjectTable::s_live = 0;
 
 void ObjectTable::Add(Object* o) {

@@ -73,8 +73,10 @@ private:
     };
     static void Add(Object* o);
     static void Remove(Object* o);
-    static std::vector<Slot> s_slots;
-    static std::vector<uint32_t> s_free;
+    // Never destroyed: objects held by other statics are freed at exit after this file's own
+    // statics would be gone.
+    static std::vector<Slot>& s_slots;
+    static std::vector<uint32_t>& s_free;
     static size_t s_live;
 };
 
