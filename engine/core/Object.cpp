@@ -4,31 +4,31 @@
 
 namespace engine {
 
-std::vector<ObjectTable::Slot>& ObjectTable::s_slots = *new std::vector<Slot>(1);  // slot 0 unused
-std::vector<uint32_t>& ObjectTable::s_free = *new std::vector<uint32_t>();
 size_t ObjectTable::s_live = 0;
 
 void ObjectTable::Add(Object* o) {
+    std::vector<Slot>& slots = Slots();
+    std::vector<uint32_t>& freeSlots = FreeSlots();
     uint32_t slot;
-    if (!s_free.empty()) {
-        slot = s_free.back();
-        s_free.pop_back();
+    if (!freeSlots.empty()) {
+        slot = freeSlots.back();
+        freeSlots.pop_back();
     } else {
-        slot = static_cast<uint32_t>(s_slots.size());
-        s_slots.push_back({});
+        slot = static_cast<uint32_t>(slots.size());
+        slots.push_back({});
     }
-    s_slots[slot].object = o;
+    slots[slot].object = o;
     o->_slot = slot;
-    o->_generation = s_slots[slot].generation;
+    o->_generation = slots[slot].generation;
     ++s_live;
 }
 
 void ObjectTable::Remove(Object* o) {
-    Slot& s = s_slots[o->_slot];
+    Slot& s = Slots()[o->_slot];
     s.object = nullptr;
     ++s.generation;
     if (s.generation == 0) s.generation = 1;
-    s_free.push_back(o->_slot);
+    FreeSlots().push_back(o->_slot);
     --s_live;
 }
 

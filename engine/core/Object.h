@@ -59,8 +59,9 @@ public:
 class ObjectTable {
 public:
     static Object* Get(uint32_t slot, uint32_t generation) {
-        if (slot >= s_slots.size()) return nullptr;
-        const Slot& s = s_slots[slot];
+        const std::vector<Slot>& slots = Slots();
+        if (slot >= slots.size()) return nullptr;
+        const Slot& s = slots[slot];
         return s.generation == generation ? s.object : nullptr;
     }
     static size_t LiveCount() { return s_live; }
@@ -73,10 +74,16 @@ private:
     };
     static void Add(Object* o);
     static void Remove(Object* o);
-    // Never destroyed: objects held by other statics are freed at exit after this file's own
-    // statics would be gone.
-    static std::vector<Slot>& s_slots;
-    static std::vector<uint32_t>& s_free;
+    // Made on first use and never destroyed: an object may be made during another file's static
+    // initialisation, or freed by another static at exit.
+    static std::vector<Slot>& Slots() {
+        static std::vector<Slot>* slots = new std::vector<Slot>(1);  // slot 0 is never used
+        return *slots;
+    }
+    static std::vector<uint32_t>& FreeSlots() {
+        static std::vector<uint32_t>* free = new std::vector<uint32_t>();
+        return *free;
+    }
     static size_t s_live;
 };
 
