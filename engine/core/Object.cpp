@@ -5,6 +5,7 @@
 namespace engine {
 
 size_t ObjectTable::s_live = 0;
+uint64_t ObjectTable::s_made = 0;
 
 void ObjectTable::Add(Object* o) {
     std::vector<Slot>& slots = Slots();
@@ -21,6 +22,7 @@ void ObjectTable::Add(Object* o) {
     o->_slot = slot;
     o->_generation = slots[slot].generation;
     ++s_live;
+    ++s_made;
 }
 
 void ObjectTable::Remove(Object* o) {

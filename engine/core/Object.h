@@ -65,6 +65,8 @@ public:
         return s.generation == generation ? s.object : nullptr;
     }
     static size_t LiveCount() { return s_live; }
+    // Objects made since the process started: a cache of found objects is stale once it moves.
+    static uint64_t MadeCount() { return s_made; }
 
 private:
     friend class Object;
@@ -85,6 +87,7 @@ private:
         return *free;
     }
     static size_t s_live;
+    static uint64_t s_made;
 };
 
 template <class T>

@@ -18,6 +18,8 @@ Registry& Reg() {
 }  // namespace
 
 bool TypeInfo::IsA(const TypeInfo& other) const {
+    if (const size_t depth = other.lineage.size(); depth > 0 && !lineage.empty())
+        return depth <= lineage.size() && lineage[depth - 1] == &other;
     for (const TypeInfo* t = this; t; t = t->base) {
         if (t == &other) return true;
     }

@@ -44,6 +44,9 @@ class TypeInfo {
 public:
     std::string name;
     const TypeInfo* base = nullptr;
+    // The root first and this type last, so IsA is one compare at the other type's depth
+    // (type tests run on every component on the UI's and the finder's hot paths).
+    std::vector<const TypeInfo*> lineage;
     std::function<Object*()> create;  // empty for abstract types and plain structs
     void* (*fromObject)(Object*) = nullptr;  // cast to this type's subobject; null for structs
     std::vector<FieldInfo> fields;   // declared by this type only
@@ -198,6 +201,8 @@ const TypeInfo& TypeRegistry::Build(const char* name) {
     static_assert(std::is_base_of_v<Base, T>, "SPARK_OBJECT: the base must be a base class");
     TypeInfo& info = NewType(name);
     info.base = &Base::StaticType();
+    info.lineage = info.base->lineage;
+    info.lineage.push_back(&info);
     if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
         info.create = []() -> Object* { return new T(); };
     }
@@ -213,6 +218,7 @@ const TypeInfo& TypeRegistry::Build(const char* name) {
 template <class T>
 const TypeInfo& TypeRegistry::BuildRoot(const char* name) {
     TypeInfo& info = NewType(name);
+    info.lineage = {&info};
     info.fromObject = [](Object* o) -> void* { return static_cast<T*>(o); };
     return info;
 }

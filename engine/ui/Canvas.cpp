@@ -59,9 +59,15 @@ float Canvas::EffectiveScaleFactor() const {
 }
 
 namespace {
-void SyncTree(Transform* t) {
-    if (RectTransform* rt = UiGetComponent<RectTransform>(t->gameObject())) rt->Sync();
-    for (Transform* c : t->children()) SyncTree(c);
+// Parents first, each handing its rect down: a child of a node without a RectTransform lays
+// out against an empty rect, as RectTransform::parentRect() has it.
+void SyncTree(Transform* t, const Rect& parentRect) {
+    Rect own{};
+    if (RectTransform* rt = UiGetComponent<RectTransform>(t->gameObject())) {
+        rt->SyncIn(parentRect);
+        own = rt->RectIn(parentRect);
+    }
+    for (Transform* c : t->children()) SyncTree(c, own);
 }
 }  // namespace
 
@@ -72,7 +78,7 @@ void Canvas::UpdateLayout() {
         rt->DriveAsCanvasRoot(screenSize() / s, {screenSize().x * 0.5f, screenSize().y * 0.5f, 0},
                               s);
     }
-    SyncTree(transform());
+    SyncTree(transform(), rt ? rt->parentRect() : Rect{});
 }
 
 void Canvas::Awake() {

@@ -25,8 +25,9 @@ Rect RectTransform::parentRect() {
     return {};
 }
 
-Rect RectTransform::rect() {
-    const Rect parent = parentRect();
+Rect RectTransform::rect() { return RectIn(parentRect()); }
+
+Rect RectTransform::RectIn(const Rect& parent) const {
     const glm::vec2 size = (_anchorMax - _anchorMin) * parent.size() + _sizeDelta;
     return {-_pivot.x * size.x, -_pivot.y * size.y, size.x, size.y};
 }
@@ -47,9 +48,14 @@ void RectTransform::ApplyLocal(glm::vec2 reference) {
 
 void RectTransform::Sync() {
     if (!gameObject()) return;
+    SyncIn(parentRect());
+}
+
+void RectTransform::SyncIn(const Rect& parentRect) {
+    if (!gameObject()) return;
     Transform* t = transform();
     Transform* parent = t->parent();
-    const glm::vec2 reference = ReferencePoint(parentRect());
+    const glm::vec2 reference = ReferencePoint(parentRect);
     const glm::vec2 local{t->localPosition().x, t->localPosition().y};
     if (!_synced) {
         // First sync: the authored anchored position places the node.

@@ -65,6 +65,11 @@ class RectTransform : public Component {
     // Brings this node in step with its parent's rect and its Transform (see above). Called by
     // every accessor that needs it and by the canvas layout pass each frame, parents first.
     void Sync();
+    // The same, for a layout pass walking down the tree that already holds the parent's rect
+    // (a node's rect depends on its parent's alone, so each rect is worked out once a pass).
+    void SyncIn(const Rect& parent);
+    // This node's rect when its parent's rect is `parent`.
+    Rect RectIn(const Rect& parent) const;
 
     void Awake() override { Sync(); }
 

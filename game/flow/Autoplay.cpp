@@ -72,6 +72,12 @@ UIManager* Ui() {
 
 }  // namespace
 
+namespace {
+float WallSecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<float>(std::chrono::steady_clock::now() - start).count();
+}
+}  // namespace
+
 Autoplay& Autoplay::Install(Options options) {
     Autoplay& bot = engine::World::Current().GetSystem<Autoplay>();
     bot._options = options;
@@ -80,9 +86,11 @@ Autoplay& Autoplay::Install(Options options) {
 }
 
 std::string Autoplay::Describe(const LevelResult& r) {
-    return fmt::format("Level {}: {} in {:.1f} s, money +{:.0f}, voltage peak {:.0f}{}", r.number,
-                       r.won ? "win" : "fail", r.seconds, r.moneyEarned, r.voltagePeak,
-                       r.timedOut ? " (timed out)" : "");
+    std::string speed;
+    if (r.wallSeconds > 0) speed = fmt::format(", {:.0f}x real time", r.seconds / r.wallSeconds);
+    return fmt::format("Level {}: {} in {:.1f} s, money +{:.0f}, voltage peak {:.0f}{}{}",
+                       r.number, r.won ? "win" : "fail", r.seconds, r.moneyEarned, r.voltagePeak,
+                       speed, r.timedOut ? " (timed out)" : "");
 }
 
 bool Autoplay::ReadyToTap(float now) const {
@@ -176,7 +184,9 @@ void Autoplay::Steer(float targetX) {
     const float x = squad->transform()->position().x;
     const float error = targetX - x;
     const float sideSpeed = squad->movement ? squad->movement->horizontalSpeed : 10.f;
-    InputHandler* input = engine::World::Current().FindObjectOfType<InputHandler>();
+    if (!engine::IsAlive(_input.get()) || !_input->gameObject()->activeInHierarchy())
+        _input = engine::World::Current().FindObjectOfType<InputHandler>();
+    InputHandler* input = _input.get();
     const float deadZone = input ? input->swerveThreshold : 2.f;
     float pixels = 0;
     if (std::abs(error) > kOnTarget && sideSpeed > 0) {
@@ -204,7 +214,7 @@ void Autoplay::Drive(float now) {
         // The bot's reading of the track is the player's, not the game's: keep it out of the
         // report's allocation figure.
         const engine::AllocationCounter::Excluded notTheGame;
-        _situation = AutoplayPilot::Survey(engine::World::Current());
+        _situation = AutoplayPilot::Survey(engine::World::Current(), _track);
         _targetX = AutoplayPilot::ChooseLane(_situation, _targetX).targetX;
     }
     // Running but not getting anywhere: something holds the squad; try another lane for a bit.
@@ -229,6 +239,7 @@ void Autoplay::Drive(float now) {
         _current.won = false;
         _current.timedOut = true;
         _current.seconds = now - _levelStart;
+        _current.wallSeconds = WallSecondsSince(_levelWallStart);
         _levelEnded = true;
         CloseLevel(now);
         _restarting = true;
@@ -248,6 +259,7 @@ void Autoplay::OnStateChanged(int from, int to, float now) {
         if (PlayerController* squad = PlayerController::Instance())
             _current.voltagePeak = squad->totalVoltage();
         _levelStart = now;
+        _levelWallStart = std::chrono::steady_clock::now();
         _progressSince = now;
         _progressZ = -1e9f;
         _unstickUntil = -1;
@@ -260,6 +272,7 @@ void Autoplay::OnStateChanged(int from, int to, float now) {
         (t == GameState::FinishSuccess || t == GameState::FinishFailure)) {
         _current.won = t == GameState::FinishSuccess;
         _current.seconds = now - _levelStart;
+        _current.wallSeconds = WallSecondsSince(_levelWallStart);
         _levelEnded = true;
     }
     if (t != GameState::InGame && t != GameState::Paused) ReleasePointer();
@@ -271,7 +284,8 @@ void Autoplay::CloseLevel(float /*now*/) {
     _levels.push_back(_current);
     if (RunReport* report = engine::World::Current().FindSystem<RunReport>()) {
         report->AddLevel({_current.index, _current.number, _current.won ? "win" : "fail",
-                          _current.seconds, _current.moneyEarned, _current.voltagePeak});
+                          _current.seconds, _current.wallSeconds, _current.moneyEarned,
+                          _current.voltagePeak});
     }
     if (onLevel) onLevel(_current);
     if (_options.printLines) {

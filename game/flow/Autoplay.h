@@ -7,6 +7,7 @@
 //
 // Each level played (won or lost) becomes a LevelResult, handed to the run report when there is
 // one; with Options::levels set the bot stops after that many and reports finished().
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@ class Button;
 
 namespace game {
 
+class InputHandler;
 class UpgradesPanel;
 
 class Autoplay : public engine::WorldSystem {
@@ -46,6 +48,8 @@ public:
         int number = 0;  // the level number shown to the player
         bool won = false;
         float seconds = 0;  // from the start tap to the end of the level (real time)
+        // The same stretch on the wall clock: headless play runs far faster than real time.
+        float wallSeconds = 0;
         float moneyEarned = 0;
         float voltagePeak = 0;
         bool timedOut = false;
@@ -96,6 +100,9 @@ private:
     int _frame = 0;
     float _targetX = 0;
     AutoplayPilot::Situation _situation;
+    AutoplayPilot::TrackIndex _track;
+    std::chrono::steady_clock::time_point _levelWallStart;
+    engine::Handle<InputHandler> _input;
     float _tutorialSeen = -1;
     // Forward progress, to notice a squad held in place.
     float _progressZ = 0;

@@ -68,7 +68,7 @@ float DoorPointWorth(DoorController::DoorType type) {
     }
 }
 
-void SurveySquad(engine::World& world, AutoplayPilot::Squad& q) {
+void SurveySquad(const BulletController* bullet, AutoplayPilot::Squad& q) {
     PlayerController* pc = PlayerController::Instance();
     if (!pc) return;
     q.found = true;
@@ -85,9 +85,7 @@ void SurveySquad(engine::World& world, AutoplayPilot::Squad& q) {
     WeaponHandler* handler = form ? form->weaponHandler.get() : nullptr;
     IWeapon* weapon = handler ? handler->currentActiveWeapon() : nullptr;
     if (auto* gun = dynamic_cast<WeaponWithBulletController*>(weapon)) {
-        float bulletSpeed = 100;
-        if (auto* bullet = world.FindObjectOfType<BulletController>(true))
-            bulletSpeed = bullet->bulletSpeed();
+        const float bulletSpeed = bullet ? bullet->bulletSpeed() : 100;
         q.damage = gun->damage;
         q.fireInterval = std::max(gun->fireRate, WeaponWithBulletController::MinFireRate);
         q.bulletRange = gun->bulletDistance * bulletSpeed;
@@ -114,17 +112,69 @@ float ProjectedCharge(const ElectricFillDoorController& group,
 
 }  // namespace
 
-AutoplayPilot::Situation AutoplayPilot::Survey(engine::World& world) {
+void AutoplayPilot::TrackIndex::Refresh(engine::World& world) {
+    if (_world == &world && _madeCount == engine::ObjectTable::MadeCount()) return;
+    _world = &world;
+    _madeCount = engine::ObjectTable::MadeCount();
+    ++_rebuilds;
+    _entries.clear();
+    _bullet = nullptr;
+    // Sorted as a tree walk meets them, so the survey lists things in the order it always did.
+    for (engine::Behaviour* b : world.FindObjectsOfType<engine::Behaviour>(true)) {
+        if (!_bullet && dynamic_cast<BulletController*>(b)) _bullet = b;
+        Role role;
+        if (dynamic_cast<DoorController*>(b)) {
+            role = Role::Door;
+        } else if (dynamic_cast<ObstacleWithHealth*>(b)) {
+            role = Role::ObstacleWithHealth;
+        } else if (dynamic_cast<ObstacleBase*>(b)) {
+            role = Role::Obstacle;
+        } else if (dynamic_cast<VoltageAreaController*>(b)) {
+            role = Role::VoltageArea;
+        } else if (dynamic_cast<VoltageClockController*>(b)) {
+            role = Role::VoltageClock;
+        } else if (dynamic_cast<FillableElectric*>(b)) {
+            role = Role::Battery;
+        } else if (dynamic_cast<ElectricFillDoorController*>(b)) {
+            role = Role::FillDoorGroup;
+        } else if (dynamic_cast<FinalBreakableObjectController*>(b)) {
+            role = Role::Prize;
+        } else if (dynamic_cast<WarzoneEnemyController*>(b)) {
+            role = Role::WarzoneEnemy;
+        } else if (dynamic_cast<FireworkAreaController*>(b)) {
+            role = Role::Fireworks;
+        } else {
+            continue;
+        }
+        _entries.push_back({role, b});
+    }
+}
+
+BulletController* AutoplayPilot::TrackIndex::bullet() const {
+    return static_cast<BulletController*>(_bullet.get());
+}
+
+AutoplayPilot::Situation AutoplayPilot::Survey(engine::World& world, TrackIndex& index) {
+    using Role = TrackIndex::Role;
     Situation s;
-    SurveySquad(world, s.squad);
+    index.Refresh(world);
+    SurveySquad(index.bullet(), s.squad);
     if (!s.squad.found) return s;
 
-    std::vector<engine::Behaviour*> all = world.FindObjectsOfType<engine::Behaviour>();
+    // What takes part now: alive, and on an object that is active.
+    std::vector<std::pair<Role, engine::Behaviour*>> live;
+    live.reserve(index.entries().size());
     std::vector<FillableElectric*> batteries;
     std::vector<ElectricFillDoorController*> groups;
-    for (engine::Behaviour* b : all) {
-        if (auto* f = dynamic_cast<FillableElectric*>(b)) batteries.push_back(f);
-        if (auto* g = dynamic_cast<ElectricFillDoorController*>(b)) groups.push_back(g);
+    for (const TrackIndex::Entry& e : index.entries()) {
+        engine::Behaviour* b = e.behaviour.get();
+        if (!engine::IsAlive(b) || !engine::IsAlive(b->gameObject()) ||
+            !b->gameObject()->activeInHierarchy())
+            continue;
+        live.emplace_back(e.role, b);
+        if (e.role == Role::Battery) batteries.push_back(static_cast<FillableElectric*>(b));
+        if (e.role == Role::FillDoorGroup)
+            groups.push_back(static_cast<ElectricFillDoorController*>(b));
     }
     // Charge in a battery is worth voltage only when a fill door group lies ahead of it.
     auto chargeWorth = [&](float z) {
@@ -135,10 +185,12 @@ AutoplayPilot::Situation AutoplayPilot::Survey(engine::World& world) {
     };
 
     const Squad& q = s.squad;
-    for (engine::Behaviour* b : all) {
+    for (const auto& [role, b] : live) {
         Thing t;
-        t.name = b->gameObject()->name();
-        if (auto* door = dynamic_cast<DoorController*>(b)) {
+        t.source = b->gameObject();
+        switch (role) {
+        case Role::Door: {
+            auto* door = static_cast<DoorController*>(b);
             if (!Footprint(door->doorCollider(), t)) continue;
             t.shootable = true;
             const float w = DoorPointWorth(door->doorType);
@@ -162,7 +214,10 @@ AutoplayPilot::Situation AutoplayPilot::Survey(engine::World& world) {
                 t.health = 0;
             }
             s.things.push_back(t);
-        } else if (auto* obstacle = dynamic_cast<ObstacleWithHealth*>(b)) {
+            break;
+        }
+        case Role::ObstacleWithHealth: {
+            auto* obstacle = static_cast<ObstacleWithHealth*>(b);
             const HealthSystem* health = obstacle->GetComponent<HealthSystem>();
             if (!health || health->isDeath) continue;
             if (!Footprint(obstacle->GetComponent<engine::Collider>(), t)) continue;
@@ -185,7 +240,10 @@ AutoplayPilot::Situation AutoplayPilot::Survey(engine::World& world) {
                 t.turnX = mover->boundX;
             }
             s.things.push_back(t);
-        } else if (auto* rock = dynamic_cast<ObstacleBase*>(b)) {
+            break;
+        }
+        case Role::Obstacle: {
+            auto* rock = static_cast<ObstacleBase*>(b);
             if (!Footprint(rock->GetComponent<engine::Collider>(), t)) continue;
             t.kind = Kind::Obstacle;
             t.shootable = true;
@@ -196,19 +254,28 @@ AutoplayPilot::Situation AutoplayPilot::Survey(engine::World& world) {
                 t.turnX = mover->boundX;
             }
             s.things.push_back(t);
-        } else if (auto* area = dynamic_cast<VoltageAreaController*>(b)) {
+            break;
+        }
+        case Role::VoltageArea: {
+            auto* area = static_cast<VoltageAreaController*>(b);
             if (!Footprint(area->GetComponent<engine::Collider>(), t)) continue;
             t.kind = Kind::VoltageArea;
             t.perSecondInside =
                 VoltWorth * area->increaseValue / std::max(area->increaseDelay, 0.05f);
             s.things.push_back(t);
-        } else if (auto* clock = dynamic_cast<VoltageClockController*>(b)) {
+            break;
+        }
+        case Role::VoltageClock: {
+            auto* clock = static_cast<VoltageClockController*>(b);
             if (!Footprint(clock->GetComponent<engine::Collider>(), t)) continue;
             t.kind = Kind::VoltageClock;
             t.shootable = true;
             t.perHitIntact = VoltWorth * clock->increaseValue;
             s.things.push_back(t);
-        } else if (auto* battery = dynamic_cast<FillableElectric*>(b)) {
+            break;
+        }
+        case Role::Battery: {
+            auto* battery = static_cast<FillableElectric*>(b);
             if (!battery->IsInteractable()) continue;
             const float z = battery->transform()->position().z;
             const float worth = chargeWorth(z);
@@ -221,20 +288,23 @@ AutoplayPilot::Situation AutoplayPilot::Survey(engine::World& world) {
             }
             engine::GameObject* pickUp = battery->sendPaletTriggerObject.get();
             Thing p;
-            p.name = t.name + " pick-up";
+            p.source = t.source;
             if (pickUp && Footprint(pickUp->GetComponent<engine::Collider>(), p)) {
                 p.kind = Kind::BatteryPickUp;
                 p.touchIntact = worth * battery->filledValue + 1;
                 s.things.push_back(p);
             }
-        } else if (auto* group = dynamic_cast<ElectricFillDoorController*>(b)) {
+            break;
+        }
+        case Role::FillDoorGroup: {
+            auto* group = static_cast<ElectricFillDoorController*>(b);
             const float charge = ProjectedCharge(*group, batteries);
             for (const auto& h : group->fillableDoors()) {
                 FillableDoorController* d = h.get();
                 if (!d || !d->gameObject()->activeInHierarchy()) continue;
                 if (!d->isOpen() && charge < d->maxDoorValue()) continue;
                 Thing fd;
-                fd.name = d->gameObject()->name();
+                fd.source = d->gameObject();
                 auto* c = d->GetComponent<engine::Collider>();
                 if (!c) continue;
                 const engine::Bounds bounds = c->bounds();
@@ -246,7 +316,10 @@ AutoplayPilot::Situation AutoplayPilot::Survey(engine::World& world) {
                 fd.touchIntact = VoltWorth * d->maxDoorValue();
                 s.things.push_back(fd);
             }
-        } else if (auto* prize = dynamic_cast<FinalBreakableObjectController*>(b)) {
+            break;
+        }
+        case Role::Prize: {
+            auto* prize = static_cast<FinalBreakableObjectController*>(b);
             const HealthSystem* health = prize->GetComponent<HealthSystem>();
             if (!health || health->isDeath) continue;
             if (!Footprint(prize->GetComponent<engine::Collider>(), t)) continue;
@@ -258,11 +331,14 @@ AutoplayPilot::Situation AutoplayPilot::Survey(engine::World& world) {
             t.touchIntact = -3;
             t.vanishesWhenBroken = true;
             s.things.push_back(t);
-        } else if (auto* enemy = dynamic_cast<WarzoneEnemyController*>(b)) {
+            break;
+        }
+        case Role::WarzoneEnemy: {
+            auto* enemy = static_cast<WarzoneEnemyController*>(b);
             // The monster keeps its distance ahead of the squad: shoot it down, never touch it.
             const HealthSystem* health = enemy->GetComponent<HealthSystem>();
             Thing m;
-            m.name = t.name;
+            m.source = t.source;
             if (health && !health->isDeath &&
                 Footprint(enemy->GetComponent<engine::Collider>(), m)) {
                 m.kind = Kind::Obstacle;
@@ -286,7 +362,10 @@ AutoplayPilot::Situation AutoplayPilot::Survey(engine::World& world) {
             t.touchIntact = KnockBackWorth - enemy->attackDamage * VoltWorth;
             t.activeFor = kRocketWindow;
             s.things.push_back(t);
-        } else if (auto* field = dynamic_cast<FireworkAreaController*>(b)) {
+            break;
+        }
+        case Role::Fireworks: {
+            auto* field = static_cast<FireworkAreaController*>(b);
             engine::BoxCollider* box = field->boxCollider.get();
             if (!box || field->width <= 0 || field->height <= 0) continue;
             const engine::Bounds bounds = box->bounds();
@@ -303,13 +382,106 @@ AutoplayPilot::Situation AutoplayPilot::Survey(engine::World& world) {
             }
             f.perPlate = 5 * MoneyWorth;
             s.fireworks.push_back(std::move(f));
+            break;
+        }
         }
     }
     return s;
 }
 
-float AutoplayPilot::ScoreLane(const Situation& s, float targetX) {
-    const Squad& q = s.squad;
+namespace {
+
+// Runs the horizon forward for one lane after another. What can matter is worked out once for
+// all lanes, since the squad's forward path is the same in each: the things within reach, the
+// ones that move, the ones bullets stop at, and the ones the squad can run into before the
+// horizon ends. Every bullet stops at the first standing thing in its way.
+class LaneSim {
+public:
+    explicit LaneSim(const AutoplayPilot::Situation& s) : _s(s), _q(s.squad) {
+        using P = AutoplayPilot;
+        const float z0 = _q.positionXZ.y;
+        const float reachZ =
+            z0 + _q.forwardSpeed * P::Horizon + (_q.areaWeapon ? _q.areaRange : _q.bulletRange) + 1;
+        for (const Thing& t : s.things) {
+            if (t.maxZ + _q.radius < z0 - 0.5f || t.minZ > reachZ) continue;
+            _things.push_back(&t);
+        }
+        _steps = static_cast<int>(P::Horizon / P::SimStep + 0.5f);
+        // Where the squad is after the first and the last step, with a unit to spare.
+        const float firstZ = z0 + _q.forwardSpeed * P::SimStep - 1;
+        const float lastZ = z0 + _q.forwardSpeed * P::SimStep * static_cast<float>(_steps) + 1;
+        for (size_t k = 0; k < _things.size(); ++k) {
+            const Thing& t = *_things[k];
+            const bool moves = t.velocityXZ != glm::vec2(0, 0);
+            if (moves) _movers.push_back(k);
+            if (t.shootable) {
+                _shootable.push_back(k);
+                (moves ? _movingTargets : _standingTargets).push_back(k);
+            }
+            if (t.threatPerSecond != 0) _threats.push_back(k);
+            if (moves || (t.minZ - _q.radius <= lastZ && t.maxZ + _q.radius >= firstZ))
+                _touchable.push_back(k);
+        }
+        for (size_t f = 0; f < s.fireworks.size(); ++f) {
+            const AutoplayPilot::FireworkField& field = s.fireworks[f];
+            if (field.minZ <= lastZ && field.minZ + field.sizeZ >= firstZ) _fields.push_back(f);
+        }
+        // Nearest first, so a bullet's first standing thing ends its search.
+        std::sort(_standingTargets.begin(), _standingTargets.end(), [&](size_t a, size_t b) {
+            const float za = _things[a]->minZ, zb = _things[b]->minZ;
+            return za != zb ? za < zb : a < b;
+        });
+        _state.resize(_things.size());
+        if (_q.bullets >= 3) {
+            const float tanA = std::tan(glm::radians(kFanAngleDegrees));
+            _fan[0] = -tanA;
+            _fan[1] = 0;
+            _fan[2] = tanA;
+            _fanSize = 3;
+        }
+    }
+
+    float Score(float targetX) {
+        using P = AutoplayPilot;
+        // Needless steering costs a little, so equal lanes keep the squad where it is.
+        const float steering = -0.05f * std::abs(targetX - _q.positionXZ.x);
+        if (_things.empty() && _fields.empty()) return steering;  // nothing to win or lose
+        for (size_t k = 0; k < _things.size(); ++k)
+            _state[k] = State{.velocity = _things[k]->velocityXZ};
+        _firedNow.clear();
+        _passedTargets = 0;
+        const float shotsPerStep = P::SimStep / _q.fireInterval;
+        const float stepDiscount = std::pow(kDiscountPerSecond, P::SimStep);
+        _x = _q.positionXZ.x;
+        _z = _q.positionXZ.y;
+        _score = 0;
+        _discount = 1;
+
+        for (int i = 1; i <= _steps; ++i) {
+            const float t = i * P::SimStep;
+            _discount *= stepDiscount;
+            // The squad: sideways toward the target (after a frame of reaction), forward.
+            if (t > P::SimStep) {
+                const float maxStep = P::PlannedSideSpeed * P::SimStep;
+                _x += std::clamp(targetX - _x, -maxStep, maxStep);
+            }
+            _x = std::clamp(_x, -_q.boundX, _q.boundX);
+            _z += _q.forwardSpeed * P::SimStep;
+            MoveObstacles();
+            Shoot(shotsPerStep);
+            // Guns still standing ahead keep hitting the squad.
+            for (const size_t k : _threats) {
+                const Thing& th = *_things[k];
+                if (_state[k].gone || _z > th.maxZ) continue;
+                _score += _discount * th.threatPerSecond * P::SimStep;
+            }
+            Touch(t);
+            FirePlates();
+        }
+        return _score + steering;
+    }
+
+private:
     struct State {
         float damage = 0;
         float hitsBroken = 0;
@@ -318,153 +490,165 @@ float AutoplayPilot::ScoreLane(const Situation& s, float targetX) {
         glm::vec2 offset{0, 0};
         glm::vec2 velocity{0, 0};
     };
-    // Only what the squad can reach or shoot within the horizon.
-    const float reachZ = q.positionXZ.y + q.forwardSpeed * Horizon +
-                         (q.areaWeapon ? q.areaRange : q.bulletRange) + 1;
-    std::vector<const Thing*> things;
-    for (const Thing& t : s.things) {
-        if (t.maxZ + q.radius < q.positionXZ.y - 0.5f || t.minZ > reachZ) continue;
-        things.push_back(&t);
-    }
-    std::vector<State> st(things.size());
-    for (size_t k = 0; k < things.size(); ++k) st[k].velocity = things[k]->velocityXZ;
-    std::vector<std::vector<bool>> fired;
-    for (const FireworkField& f : s.fireworks) fired.push_back(f.fired);
-
-    std::vector<float> fan = {0};
-    if (q.bullets >= 3) {
-        const float tanA = std::tan(glm::radians(kFanAngleDegrees));
-        fan = {-tanA, 0, tanA};
-    }
-    const float shotsPerStep = SimStep / q.fireInterval;
-    float x = q.positionXZ.x;
-    float z = q.positionXZ.y;
-    float score = 0;
-    float discount = 1;
-    const float stepDiscount = std::pow(kDiscountPerSecond, SimStep);
-    const int steps = static_cast<int>(Horizon / SimStep + 0.5f);
-
-    auto box = [&](size_t k, float& minX, float& maxX, float& minZ, float& maxZ) {
-        const Thing& t = *things[k];
-        minX = t.minX + st[k].offset.x;
-        maxX = t.maxX + st[k].offset.x;
-        minZ = t.minZ + st[k].offset.y;
-        maxZ = t.maxZ + st[k].offset.y;
+    struct Box {
+        float minX, maxX, minZ, maxZ;
     };
-    auto hit = [&](size_t k, float shots) {
-        const Thing& t = *things[k];
-        State& h = st[k];
+
+    Box BoxOf(size_t k) const {
+        const Thing& t = *_things[k];
+        const glm::vec2 o = _state[k].offset;
+        return Box{t.minX + o.x, t.maxX + o.x, t.minZ + o.y, t.maxZ + o.y};
+    }
+    bool Targetable(size_t k) const { return !_state[k].gone && !_state[k].touched; }
+    // Whether the bullet along `tanA` would meet a thing with box `b`.
+    bool Meets(const Box& b, float tanA) const {
+        const float ahead = b.minZ - _z;
+        if (ahead <= 0 || ahead > _q.bulletRange) return false;
+        const float bx = _x + tanA * ahead;
+        return bx >= b.minX - kBulletRadius && bx <= b.maxX + kBulletRadius;
+    }
+    // The nearest thing the bullet along `tanA` meets, -1 when none; of two as near, the one
+    // listed first.
+    int FirstMet(float tanA) const {
+        int best = -1;
+        float bestZ = 0;
+        for (size_t i = _passedTargets; i < _standingTargets.size(); ++i) {
+            const size_t k = _standingTargets[i];
+            const Box b = BoxOf(k);
+            if (b.minZ - _z > _q.bulletRange) break;
+            if (!Targetable(k) || !Meets(b, tanA)) continue;
+            best = static_cast<int>(k);
+            bestZ = b.minZ;
+            break;
+        }
+        for (const size_t k : _movingTargets) {
+            if (!Targetable(k)) continue;
+            const Box b = BoxOf(k);
+            if (!Meets(b, tanA)) continue;
+            if (best < 0 || b.minZ < bestZ || (b.minZ == bestZ && static_cast<int>(k) < best)) {
+                best = static_cast<int>(k);
+                bestZ = b.minZ;
+            }
+        }
+        return best;
+    }
+
+    void Hit(size_t k, float shots) {
+        const Thing& t = *_things[k];
+        State& h = _state[k];
         if (h.damage < t.health) {
-            score += discount * t.perHitIntact * shots;
-            h.damage += q.damage * shots;
+            _score += _discount * t.perHitIntact * shots;
+            h.damage += _q.damage * shots;
             if (h.damage >= t.health) {
-                score += discount * t.breakReward;
+                _score += _discount * t.breakReward;
                 if (t.vanishesWhenBroken) h.gone = true;
             }
         } else {
             h.hitsBroken += shots;
         }
-    };
+    }
 
-    for (int i = 1; i <= steps; ++i) {
-        const float t = i * SimStep;
-        discount *= stepDiscount;
-        // The squad: sideways toward the target (after a frame of reaction), forward at its speed.
-        if (t > SimStep) {
-            const float maxStep = PlannedSideSpeed * SimStep;
-            x += std::clamp(targetX - x, -maxStep, maxStep);
-        }
-        x = std::clamp(x, -q.boundX, q.boundX);
-        z += q.forwardSpeed * SimStep;
-        // Moving obstacles turn at their side bounds.
-        for (size_t k = 0; k < things.size(); ++k) {
-            const Thing& th = *things[k];
-            State& m = st[k];
-            if (m.velocity == glm::vec2(0, 0)) continue;
-            m.offset += m.velocity * SimStep;
+    // Moving obstacles turn at their side bounds.
+    void MoveObstacles() {
+        for (const size_t k : _movers) {
+            const Thing& th = *_things[k];
+            State& m = _state[k];
+            m.offset += m.velocity * AutoplayPilot::SimStep;
             const float cx = (th.minX + th.maxX) * 0.5f + m.offset.x;
             if (cx <= -th.turnX) m.velocity.x = -m.velocity.x;
             if (cx >= th.turnX) m.velocity.x = -m.velocity.x;
         }
-        // Shots: each bullet stops at the first standing thing in its way.
-        if (q.areaWeapon) {
-            for (size_t k = 0; k < things.size(); ++k) {
-                if (!things[k]->shootable || st[k].gone || st[k].touched) continue;
-                float minX, maxX, minZ, maxZ;
-                box(k, minX, maxX, minZ, maxZ);
-                const float dx = std::max({minX - x, 0.f, x - maxX});
-                const float dz = std::max({minZ - z, 0.f, z - maxZ});
-                if (dx * dx + dz * dz <= q.areaRange * q.areaRange) hit(k, shotsPerStep);
+    }
+
+    void Shoot(float shots) {
+        if (_q.areaWeapon) {
+            // The ball strikes everything around it.
+            for (const size_t k : _shootable) {
+                if (!Targetable(k)) continue;
+                const Box b = BoxOf(k);
+                const float dx = std::max({b.minX - _x, 0.f, _x - b.maxX});
+                const float dz = std::max({b.minZ - _z, 0.f, _z - b.maxZ});
+                if (dx * dx + dz * dz <= _q.areaRange * _q.areaRange) Hit(k, shots);
             }
-        } else {
-            for (const float tanA : fan) {
-                int best = -1;
-                float bestZ = 0;
-                for (size_t k = 0; k < things.size(); ++k) {
-                    if (!things[k]->shootable || st[k].gone || st[k].touched) continue;
-                    float minX, maxX, minZ, maxZ;
-                    box(k, minX, maxX, minZ, maxZ);
-                    const float ahead = minZ - z;
-                    if (ahead <= 0 || ahead > q.bulletRange) continue;
-                    const float bx = x + tanA * ahead;
-                    if (bx < minX - kBulletRadius || bx > maxX + kBulletRadius) continue;
-                    if (best < 0 || minZ < bestZ) {
-                        best = static_cast<int>(k);
-                        bestZ = minZ;
-                    }
-                }
-                if (best >= 0) hit(static_cast<size_t>(best), shotsPerStep);
-            }
+            return;
         }
-        // Guns still standing ahead keep hitting the squad.
-        for (size_t k = 0; k < things.size(); ++k) {
-            const Thing& th = *things[k];
-            if (th.threatPerSecond == 0 || st[k].gone || z > th.maxZ) continue;
-            score += discount * th.threatPerSecond * SimStep;
+        // Standing things the squad has reached the front of are out of its bullets' way.
+        while (_passedTargets < _standingTargets.size() &&
+               _things[_standingTargets[_passedTargets]]->minZ - _z <= 0)
+            ++_passedTargets;
+        for (int f = 0; f < _fanSize; ++f) {
+            // An earlier bullet of this volley may have broken what this one would meet: it
+            // flies on to the next.
+            const int target = FirstMet(_fan[f]);
+            if (target >= 0) Hit(static_cast<size_t>(target), shots);
         }
-        // Contacts.
-        for (size_t k = 0; k < things.size(); ++k) {
-            const Thing& th = *things[k];
-            State& c = st[k];
+    }
+
+    void Touch(float t) {
+        const float r = _q.radius;
+        for (const size_t k : _touchable) {
+            const Thing& th = *_things[k];
+            State& c = _state[k];
             if (c.touched || c.gone || t > th.activeFor) continue;
-            float minX, maxX, minZ, maxZ;
-            box(k, minX, maxX, minZ, maxZ);
-            if (x < minX - q.radius || x > maxX + q.radius || z < minZ - q.radius ||
-                z > maxZ + q.radius)
-                continue;
+            const Box b = BoxOf(k);
+            if (_x < b.minX - r || _x > b.maxX + r || _z < b.minZ - r || _z > b.maxZ + r) continue;
             if (th.perSecondInside > 0) {
-                score += discount * th.perSecondInside * SimStep;
+                _score += _discount * th.perSecondInside * AutoplayPilot::SimStep;
                 continue;
             }
             c.touched = true;
             if (c.damage < th.health) {
-                score += discount * th.touchIntact;
+                _score += _discount * th.touchIntact;
             } else {
-                score += discount * (th.touchBroken +
-                                     std::min(c.hitsBroken, th.maxHitsBroken) * th.perHitBroken);
-            }
-        }
-        // Firework plates fire once, the first time the squad stands on them.
-        for (size_t f = 0; f < s.fireworks.size(); ++f) {
-            const FireworkField& field = s.fireworks[f];
-            if (x < field.minX || x > field.minX + field.sizeX || z < field.minZ ||
-                z > field.minZ + field.sizeZ)
-                continue;
-            const int cx = std::clamp(
-                static_cast<int>(std::floor((x - field.minX) / (field.sizeX / field.width))), 0,
-                field.width - 1);
-            const int cz = std::clamp(
-                static_cast<int>(std::floor((z - field.minZ) / (field.sizeZ / field.height))), 0,
-                field.height - 1);
-            const size_t cell = static_cast<size_t>(cx + cz * field.width);
-            if (!fired[f][cell]) {
-                fired[f][cell] = true;
-                score += discount * field.perPlate;
+                _score += _discount * (th.touchBroken + std::min(c.hitsBroken, th.maxHitsBroken) *
+                                                            th.perHitBroken);
             }
         }
     }
-    // Needless steering costs a little, so equal lanes keep the squad where it is.
-    return score - 0.05f * std::abs(targetX - q.positionXZ.x);
+
+    // Firework plates fire once, the first time the squad stands on them.
+    void FirePlates() {
+        for (const size_t f : _fields) {
+            const AutoplayPilot::FireworkField& field = _s.fireworks[f];
+            if (_x < field.minX || _x > field.minX + field.sizeX || _z < field.minZ ||
+                _z > field.minZ + field.sizeZ)
+                continue;
+            const int cx = std::clamp(
+                static_cast<int>(std::floor((_x - field.minX) / (field.sizeX / field.width))), 0,
+                field.width - 1);
+            const int cz = std::clamp(
+                static_cast<int>(std::floor((_z - field.minZ) / (field.sizeZ / field.height))), 0,
+                field.height - 1);
+            const size_t cell = static_cast<size_t>(cx + cz * field.width);
+            const std::pair<size_t, size_t> plate{f, cell};
+            if (field.fired[cell] ||
+                std::find(_firedNow.begin(), _firedNow.end(), plate) != _firedNow.end())
+                continue;
+            _firedNow.push_back(plate);
+            _score += _discount * field.perPlate;
+        }
+    }
+
+    const AutoplayPilot::Situation& _s;
+    const AutoplayPilot::Squad& _q;
+    std::vector<const Thing*> _things;
+    std::vector<size_t> _movers, _shootable, _threats, _touchable;
+    std::vector<size_t> _fields;  // firework fields the squad can stand on before the horizon
+    // Things bullets stop at, apart: standing ones nearest first, moving ones as listed.
+    std::vector<size_t> _standingTargets, _movingTargets;
+    size_t _passedTargets = 0;  // standing targets the squad has reached in this lane
+    std::vector<State> _state;
+    std::vector<std::pair<size_t, size_t>> _firedNow;  // (field, cell) fired in this lane
+    float _fan[3] = {0, 0, 0};
+    int _fanSize = 1;
+    int _steps = 0;
+    float _x = 0, _z = 0, _score = 0, _discount = 1;
+};
+
+}  // namespace
+
+float AutoplayPilot::ScoreLane(const Situation& s, float targetX) {
+    return LaneSim(s).Score(targetX);
 }
 
 AutoplayPilot::Choice AutoplayPilot::ChooseLane(const Situation& s, float previousX) {
@@ -473,10 +657,11 @@ AutoplayPilot::Choice AutoplayPilot::ChooseLane(const Situation& s, float previo
     if (!s.squad.found) return c;
     const float bound = std::max(s.squad.boundX, 0.f);
     const int lanes = 16;
+    LaneSim sim(s);
     bool first = true;
     for (int i = 0; i <= lanes; ++i) {
         const float x = -bound + 2 * bound * i / lanes;
-        float score = ScoreLane(s, x);
+        float score = sim.Score(x);
         if (std::abs(x - previousX) < bound / lanes + 1e-3f) score += 0.3f;
         c.lanes.push_back({x, score});
         if (first || score > c.score) {

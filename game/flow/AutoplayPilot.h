@@ -1,21 +1,28 @@
 #pragma once
 // The bot's judgement on the track. Survey() reads what lies ahead of the squad — doors and
 // their locks, obstacles, voltage areas and clocks, batteries and their pick-ups, fill doors,
-// prizes, the warzone's rockets, firework plates — into plain records; ChooseLane() then tries
+// prizes, the warzone's rockets, firework plates — into plain records, through a TrackIndex
+// that finds those objects once rather than on every survey; ChooseLane() then tries
 // every sideways position the squad could steer to, runs the next few seconds forward for each
 // (where the squad would be, which things its bullets would hit first and how far that gets
 // them, what it would run into) and keeps the position worth the most. Kinds of objects that a
 // level does not have simply do not show up in the survey.
 #include <glm/vec2.hpp>
+#include <cstdint>
 #include <limits>
-#include <string>
 #include <vector>
 
+#include "engine/core/Object.h"
+
 namespace engine {
+class Behaviour;
+class GameObject;
 class World;
-}
+}  // namespace engine
 
 namespace game {
+
+class BulletController;
 
 class AutoplayPilot {
 public:
@@ -35,7 +42,8 @@ public:
             Rocket
         };
         Kind kind = Kind::Obstacle;
-        std::string name;
+        // Where it came from, for whoever debugs the bot.
+        const engine::GameObject* source = nullptr;
         // World-space footprint on the ground plane.
         float minX = 0, maxX = 0, minZ = 0, maxZ = 0;
         // Takes (and stops) the squad's bullets.
@@ -124,8 +132,46 @@ public:
     // Sideways speed the bot plans with (units per second); the steering holds it.
     static constexpr float PlannedSideSpeed = 7;
 
-    // Reads the current world.
-    static Situation Survey(engine::World& world);
+    // The track's objects by what the survey makes of them. Walking every behaviour of the
+    // level with a chain of casts cost the bot more than the whole game's frame, while the
+    // objects themselves change only when a level is built or something is spawned; so the
+    // walk is redone only once objects have been made since the last one. Inactive objects are
+    // kept too (they may wake up ahead of the squad) and are skipped while inactive.
+    class TrackIndex {
+    public:
+        enum class Role {
+            Door,
+            ObstacleWithHealth,
+            Obstacle,
+            VoltageArea,
+            VoltageClock,
+            Battery,
+            FillDoorGroup,
+            Prize,
+            WarzoneEnemy,
+            Fireworks
+        };
+        struct Entry {
+            Role role;
+            engine::Handle<engine::Behaviour> behaviour;
+        };
+        // Walks the world again when it is not the one indexed or objects have been made.
+        void Refresh(engine::World& world);
+        const std::vector<Entry>& entries() const { return _entries; }
+        // The first bullet found (pooled ones included): its speed sets the gun's reach.
+        BulletController* bullet() const;
+        int rebuilds() const { return _rebuilds; }
+
+    private:
+        const engine::World* _world = nullptr;
+        uint64_t _madeCount = 0;
+        std::vector<Entry> _entries;
+        engine::Handle<engine::Behaviour> _bullet;
+        int _rebuilds = 0;
+    };
+
+    // Reads the current world through `index`, refreshing it first.
+    static Situation Survey(engine::World& world, TrackIndex& index);
     // The best lane; `previousX` (the last target) gets a small bonus so the bot does not
     // dither between two equal lanes.
     static Choice ChooseLane(const Situation& s, float previousX);

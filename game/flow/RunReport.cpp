@@ -46,6 +46,7 @@ std::string RunReport::ToJson() const {
                                {"number", l.number},
                                {"result", l.result},
                                {"seconds", l.seconds},
+                               {"wallSeconds", l.wallSeconds},
                                {"moneyEarned", l.moneyEarned},
                                {"voltagePeak", l.voltagePeak}});
     }

@@ -39,6 +39,7 @@ public:
         int number;
         std::string result;  // "win" or "fail"
         float seconds;
+        float wallSeconds;
         float moneyEarned;
         float voltagePeak;
     };
