@@ -60,11 +60,18 @@ void FrameStats::RecordLevelLoad(double ms) {
     _loadMs.push_back(ms);
 }
 
-std::optional<double> FrameStats::SimMsMedian() const {
-    return Median(_simMs);
+namespace {
+std::vector<double> From(const std::vector<double>& v, int fromFrame) {
+    const size_t from = std::min(v.size(), static_cast<size_t>(std::max(fromFrame, 0)));
+    return {v.begin() + static_cast<std::ptrdiff_t>(from), v.end()};
 }
-std::optional<double> FrameStats::SimMsP99() const {
-    return Percentile(_simMs, 99);
+}  // namespace
+
+std::optional<double> FrameStats::SimMsMedian(int fromFrame) const {
+    return Median(From(_simMs, fromFrame));
+}
+std::optional<double> FrameStats::SimMsP99(int fromFrame) const {
+    return Percentile(From(_simMs, fromFrame), 99);
 }
 std::optional<double> FrameStats::RenderMsMedian() const {
     return Median(_renderMs);

@@ -52,8 +52,9 @@ public:
     void RecordLevelLoad(double ms);
 
     int frameCount() const { return static_cast<int>(_simMs.size()); }
-    std::optional<double> SimMsMedian() const;
-    std::optional<double> SimMsP99() const;
+    // Over every frame, or over the frames from `fromFrame` on (one level of a run).
+    std::optional<double> SimMsMedian(int fromFrame = 0) const;
+    std::optional<double> SimMsP99(int fromFrame = 0) const;
     std::optional<double> RenderMsMedian() const;
     // Median allocations per frame over the frames after the warm-up; empty when nothing was
     // counted (no counter linked, or no frame past the warm-up).

@@ -20,18 +20,27 @@ namespace {
 constexpr int kApplicationId = 0x53504B53;
 constexpr int kSchemaVersion = 1;
 
-// Rollback journal (DELETE mode) rather than WAL: once the game has closed it the store is a
-// single file, which is what gets moved aside, copied or deleted by hand, and WAL's
-// shared-memory index fails on some file systems. synchronous=FULL makes each commit reach the
-// disk before the set returns.
+// Write-ahead log with synchronous=NORMAL: each set is its own committed transaction before it
+// returns, so a crash or a kill of the game never loses it (the log is played back at the next
+// open), but a commit does not wait for the disk. With a rollback journal and synchronous=FULL
+// every coin that reached the money counter cost two to three disk flushes on the game's only
+// thread (about half a level's wall time headless here, and a visible stall on phone storage).
+// What NORMAL gives up is the last sets before a power cut, never the file's soundness; the log
+// is checkpointed (and flushed) every 64 pages, about one level's worth of saves, and on close,
+// which leaves the store a single file once the game has closed it.
 // Exclusive locking: the game reads saved values on every access, and without a lock held
 // between transactions each read has to take a file lock and re-check the header (about 10 us
 // here, against 0.5 us with the lock held). It also keeps a second running copy of the game
-// from interleaving its writes with ours: that copy finds the file busy and runs unsaved.
-constexpr const char* kPragmas =
-    "PRAGMA locking_mode=EXCLUSIVE;"
-    "PRAGMA journal_mode=DELETE;"
-    "PRAGMA synchronous=FULL;";
+// from interleaving its writes with ours: that copy finds the file busy and runs unsaved. Set
+// before the log is first used, it also keeps SQLite from making the log's shared-memory
+// index (a -shm file), which fails on some file systems.
+// The log is switched on only once the file is known to be ours: a file that is set aside is
+// left exactly as it was found.
+constexpr const char* kPragmas = "PRAGMA locking_mode=EXCLUSIVE;";
+constexpr const char* kWritePragmas =
+    "PRAGMA journal_mode=WAL;"
+    "PRAGMA synchronous=NORMAL;"
+    "PRAGMA wal_autocheckpoint=64;";
 constexpr int kBusyTimeoutMs = 250;
 
 constexpr const char* kCreateSchema =
@@ -103,6 +112,21 @@ int QueryInt(sqlite3* db, const char* sql, sqlite3_int64& out, std::string& reas
     if (rc == SQLITE_OK) rc = sqlite3_step(statement);
     if (rc == SQLITE_ROW) {
         out = sqlite3_column_int64(statement, 0);
+        rc = SQLITE_OK;
+    } else {
+        reason = sqlite3_errmsg(db);
+    }
+    sqlite3_finalize(statement);
+    return rc;
+}
+
+int QueryText(sqlite3* db, const char* sql, std::string& out, std::string& reason) {
+    sqlite3_stmt* statement = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_step(statement);
+    if (rc == SQLITE_ROW) {
+        const unsigned char* text = sqlite3_column_text(statement, 0);
+        out = text ? reinterpret_cast<const char*>(text) : "";
         rc = SQLITE_OK;
     } else {
         reason = sqlite3_errmsg(db);
@@ -207,6 +231,10 @@ std::unique_ptr<KeyValueStore> KeyValueStore::OpenInMemory() {
 }
 
 KeyValueStore::~KeyValueStore() {
+    // Back to a plain rollback-journal file at rest (the log folded in and removed): one file
+    // that reads even where it cannot be written, as a read-only copy of the saves must.
+    if (_db != nullptr && IsPersistent())
+        sqlite3_exec(_db, "PRAGMA journal_mode=DELETE;", nullptr, nullptr, nullptr);
     CloseDb();
 }
 
@@ -270,6 +298,16 @@ bool KeyValueStore::TryOpenFile(const std::filesystem::path& file, std::string& 
     rc = sqlite3_exec(_db, kPragmas, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return fail(rc, sqlite3_errmsg(_db));
     if ((rc = QuickCheck(_db, reason)) != SQLITE_OK) return fail(rc, reason);
+    // A log left by a crash holds sets (and maybe pages) the file does not have yet: fold it in
+    // first, so the file alone is what the size check below looks at. A read-only file keeps
+    // what it has.
+    std::string journalMode;
+    if ((rc = QueryText(_db, "PRAGMA journal_mode", journalMode, reason)) != SQLITE_OK)
+        return fail(rc, reason);
+    if (journalMode == "wal" && sqlite3_db_readonly(_db, "main") != 1) {
+        rc = sqlite3_wal_checkpoint_v2(_db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+        if (rc != SQLITE_OK) return fail(rc, sqlite3_errmsg(_db));
+    }
     // A file cut short inside its last page still passes the check above (SQLite reads the
     // missing bytes as zeros), so compare the size on disk with the size the header claims.
     sqlite3_int64 pageSize = 0;
@@ -316,6 +354,8 @@ bool KeyValueStore::TryOpenFile(const std::filesystem::path& file, std::string& 
         CopyIntoMemory(source);
         return true;
     }
+    rc = sqlite3_exec(_db, kWritePragmas, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return fail(rc, sqlite3_errmsg(_db));
     // Writing takes the exclusive lock, which the connection then keeps until it closes. A new
     // file is made ours in the same step.
     rc = sqlite3_exec(_db, isNew ? kCreateSchema : "BEGIN EXCLUSIVE; COMMIT;", nullptr, nullptr,

@@ -260,6 +260,8 @@ void Autoplay::OnStateChanged(int from, int to, float now) {
             _current.voltagePeak = squad->totalVoltage();
         _levelStart = now;
         _levelWallStart = std::chrono::steady_clock::now();
+        if (RunReport* report = engine::World::Current().FindSystem<RunReport>())
+            report->BeginLevel();
         _progressSince = now;
         _progressZ = -1e9f;
         _unstickUntil = -1;
@@ -285,7 +287,7 @@ void Autoplay::CloseLevel(float /*now*/) {
     if (RunReport* report = engine::World::Current().FindSystem<RunReport>()) {
         report->AddLevel({_current.index, _current.number, _current.won ? "win" : "fail",
                           _current.seconds, _current.wallSeconds, _current.moneyEarned,
-                          _current.voltagePeak});
+                          _current.voltagePeak, {}, {}});
     }
     if (onLevel) onLevel(_current);
     if (_options.printLines) {

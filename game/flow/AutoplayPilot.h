@@ -122,10 +122,6 @@ public:
     static constexpr float MoneyWorth = 0.5f;
     // Worth per second of an armed obstacle shooting at the squad.
     static constexpr float ArmedThreat = -12;
-    // Running into something bad later than this from now still leaves time to sidestep, so it
-    // counts for this share only: the bot plans again every other frame.
-    static constexpr float CommitTime = 0.8f;
-    static constexpr float LaterHarmShare = 0.25f;
     // How far ahead in time lanes are tried, and the step of that look-ahead.
     static constexpr float Horizon = 3.5f;
     static constexpr float SimStep = 0.05f;

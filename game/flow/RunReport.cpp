@@ -30,6 +30,12 @@ void RunReport::CollectNotices() {
     }
 }
 
+namespace {
+nlohmann::json OrNull(const std::optional<double>& v) {
+    return v ? nlohmann::json(*v) : nlohmann::json(nullptr);
+}
+}  // namespace
+
 std::string RunReport::ToJson() const {
     nlohmann::json j;
     j["stateChanges"] = nlohmann::json::array();
@@ -48,13 +54,21 @@ std::string RunReport::ToJson() const {
                                {"seconds", l.seconds},
                                {"wallSeconds", l.wallSeconds},
                                {"moneyEarned", l.moneyEarned},
-                               {"voltagePeak", l.voltagePeak}});
+                               {"voltagePeak", l.voltagePeak},
+                               {"simMsMedian", OrNull(l.simMsMedian)},
+                               {"simMsP99", OrNull(l.simMsP99)}});
     }
     j["money"] = PlayerStats::Money();
     const nlohmann::json frame = _frameStats.ToJson();
     for (auto it = frame.begin(); it != frame.end(); ++it) j[it.key()] = it.value();
     if (_renderMsMedian) j["frame"]["renderMsMedian"] = *_renderMsMedian;
     return j.dump(2);
+}
+
+void RunReport::AddLevel(LevelEntry entry) {
+    if (!entry.simMsMedian) entry.simMsMedian = _frameStats.SimMsMedian(_levelFirstFrame);
+    if (!entry.simMsP99) entry.simMsP99 = _frameStats.SimMsP99(_levelFirstFrame);
+    _levels.push_back(std::move(entry));
 }
 
 void RunReport::RecordLevelLoad(double ms) {

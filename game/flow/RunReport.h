@@ -4,8 +4,8 @@
 // money at the end.
 //   {"stateChanges": [{"t": 4.0, "from": "Loading", "to": "Menu"}],
 //    "sdk": [{"t": 9.1, "kind": "levelStarted", "level": 1}],
-//    "levels": [{"index": 0, "number": 1, "result": "win", "seconds": 41.2,
-//                "moneyEarned": 130, "voltagePeak": 85}],
+//    "levels": [{"index": 0, "number": 1, "result": "win", "seconds": 41.2, "wallSeconds": 0.1,
+//                "moneyEarned": 130, "voltagePeak": 85, "simMsMedian": 0.04, "simMsP99": 0.2}],
 //    "money": 100,
 //    "frame": {"count", "simMsMedian", "simMsP99", "allocationsPerFrameSteady", "renderMsMedian"},
 //    "rssPeakMB": 80, "levelLoadMsMax": 3.1}
@@ -42,6 +42,9 @@ public:
         float wallSeconds;
         float moneyEarned;
         float voltagePeak;
+        // Over the level's own frames, filled in by AddLevel.
+        std::optional<double> simMsMedian;
+        std::optional<double> simMsP99;
     };
 
     // Starts recording in the current world.
@@ -50,7 +53,9 @@ public:
     const std::vector<StateChange>& stateChanges() const { return _stateChanges; }
     const std::vector<SdkNotice>& sdk() const { return _sdk; }
     const std::vector<LevelEntry>& levels() const { return _levels; }
-    void AddLevel(LevelEntry entry) { _levels.push_back(std::move(entry)); }
+    // A level starts: its frames are the ones from here to AddLevel.
+    void BeginLevel() { _levelFirstFrame = _frameStats.frameCount(); }
+    void AddLevel(LevelEntry entry);
     // Frame timing, allocations, memory and level loads (the run's loop feeds it).
     engine::FrameStats& frameStats() { return _frameStats; }
     void SetRenderMsMedian(float ms) { _renderMsMedian = ms; }
@@ -72,6 +77,7 @@ private:
     engine::FrameStats _frameStats;
     std::optional<float> _renderMsMedian;
     size_t _noticesSeen = 0;
+    int _levelFirstFrame = 0;
 };
 
 }  // namespace game

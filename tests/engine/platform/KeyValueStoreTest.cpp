@@ -174,10 +174,17 @@ TEST_F(KeyValueStoreTest, DeleteKeyAndDeleteAll) {
 TEST_F(KeyValueStoreTest, EverySetIsInTheFileWhenItReturns) {
     test::TempDir elsewhere;
     auto readCopy = [&](const char* key) {
-        // A copy of the file as it is on disk right now, with no journal beside it: what a
-        // crash at this moment would leave behind.
-        fs::copy_file(File(), elsewhere / KeyValueStore::kFileName,
-                      fs::copy_options::overwrite_existing);
+        // A copy of the file and its log as they are on disk right now: what a crash at this
+        // moment would leave behind.
+        for (const std::string suffix : {"", "-wal"}) {
+            const fs::path from = File().string() + suffix;
+            const fs::path to = (elsewhere / KeyValueStore::kFileName).string() + suffix;
+            if (fs::exists(from)) {
+                fs::copy_file(from, to, fs::copy_options::overwrite_existing);
+            } else {
+                fs::remove(to);
+            }
+        }
         return KeyValueStore::OpenDir(elsewhere.path())->GetInt(key, -1);
     };
     auto store = KeyValueStore::OpenDir(_dir.path());
