@@ -47,14 +47,17 @@ void BM_TweenFrame_10000FloatTweens(benchmark::State& state) {
         if (i % 4 == 2) t.SetEase(Ease::InOutCubic);
     }
     f.world.Step(kFrame);
-    const long long before = benchalloc::Count();
+    // Counted around the frame only, so the benchmark library's own bookkeeping stays out.
+    long long allocs = 0;
     for (auto _ : state) {
+        const long long before = benchalloc::Count();
         f.world.Step(kFrame);
+        allocs += benchalloc::Count() - before;
         benchmark::DoNotOptimize(values.data());
     }
     state.counters["tweens"] = f.tweens().ActiveCount();
     state.counters["allocs/frame"] =
-        static_cast<double>(benchalloc::Count() - before) / static_cast<double>(state.iterations());
+        static_cast<double>(allocs) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_TweenFrame_10000FloatTweens)->Unit(benchmark::kMicrosecond);
 
@@ -98,11 +101,15 @@ void BM_TweenFrame_250MixedNodeTweens(benchmark::State& state) {
         StartNodeTween(go->transform(), i);
     }
     f.world.Step(kFrame);
-    const long long before = benchalloc::Count();
-    for (auto _ : state) f.world.Step(kFrame);
+    long long allocs = 0;
+    for (auto _ : state) {
+        const long long before = benchalloc::Count();
+        f.world.Step(kFrame);
+        allocs += benchalloc::Count() - before;
+    }
     state.counters["tweens"] = f.tweens().ActiveCount();
     state.counters["allocs/frame"] =
-        static_cast<double>(benchalloc::Count() - before) / static_cast<double>(state.iterations());
+        static_cast<double>(allocs) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_TweenFrame_250MixedNodeTweens)->Unit(benchmark::kMicrosecond);
 
@@ -129,8 +136,9 @@ void BM_TweenStart_WithinCapacity(benchmark::State& state) {
     Handle<GameObject> handle(door);
     f.world.Step(kFrame);
     long long starts = 0;
-    const long long before = benchalloc::Count();
+    long long allocs = 0;
     for (auto _ : state) {
+        const long long before = benchalloc::Count();
         Tween::CompleteAll(node, false);
         Tween::PunchScale(node, glm::vec3(0.1f), 0.4f, 10, 1.f);
         Tween a = Tween::Float(
@@ -149,10 +157,10 @@ void BM_TweenStart_WithinCapacity(benchmark::State& state) {
         b.Kill();
         c.Kill();
         s.Kill();
+        allocs += benchalloc::Count() - before;
     }
     state.counters["starts"] = static_cast<double>(starts);
-    state.counters["allocs/start"] =
-        static_cast<double>(benchalloc::Count() - before) / static_cast<double>(starts);
+    state.counters["allocs/start"] = static_cast<double>(allocs) / static_cast<double>(starts);
 }
 BENCHMARK(BM_TweenStart_WithinCapacity)->Unit(benchmark::kNanosecond);
 

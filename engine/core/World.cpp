@@ -10,6 +10,14 @@
 
 namespace engine {
 
+template <class F>
+void World::ForEachSystem(const char* what, F&& f) {
+    for (size_t i = 0; i < _systems.size(); ++i) {
+        WorldSystem* s = _systems[i].get();
+        Guarded(what, nullptr, [&] { f(*s); });
+    }
+}
+
 World* World::s_current = nullptr;
 
 const char* PhaseName(Phase p) {
@@ -74,7 +82,7 @@ void World::Step(float realDeltaTime) {
     ++t.frameCount;
 
     _phase = Phase::Input;
-    for (auto& s : _systems) Guarded("input", nullptr, [&] { s->OnInput(); });
+    ForEachSystem("input", [&](WorldSystem& s) { s.OnInput(); });
 
     _phase = Phase::Start;
     RunStartQueue();
@@ -88,21 +96,21 @@ void World::Step(float realDeltaTime) {
     ResumeRoutines();
 
     _phase = Phase::Tweens;
-    for (auto& s : _systems) Guarded("tweens", nullptr, [&] { s->OnTweens(); });
+    ForEachSystem("tweens", [&](WorldSystem& s) { s.OnTweens(); });
     _phase = Phase::Animators;
-    for (auto& s : _systems) Guarded("animators", nullptr, [&] { s->OnAnimators(); });
+    ForEachSystem("animators", [&](WorldSystem& s) { s.OnAnimators(); });
 
     _phase = Phase::LateUpdate;
     RunList(1, Phase::LateUpdate);
 
     _phase = Phase::Simulate;
-    for (auto& s : _systems) Guarded("simulate", nullptr, [&] { s->OnSimulate(); });
+    ForEachSystem("simulate", [&](WorldSystem& s) { s.OnSimulate(); });
     _phase = Phase::Render;
-    for (auto& s : _systems) Guarded("render", nullptr, [&] { s->OnRender(); });
+    ForEachSystem("render", [&](WorldSystem& s) { s.OnRender(); });
 
     _phase = Phase::EndOfFrame;
     ProcessDestroyQueue();
-    for (auto& s : _systems) Guarded("end of frame", nullptr, [&] { s->OnEndOfFrame(); });
+    ForEachSystem("end of frame", [&](WorldSystem& s) { s.OnEndOfFrame(); });
     if (_pendingScene >= 0) {
         const int index = _pendingScene;
         _pendingScene = -1;
@@ -130,7 +138,7 @@ void World::RunFixedSteps() {
         _phase = Phase::FixedUpdate;
         RunList(2, Phase::FixedUpdate);
         _phase = Phase::FixedStep;
-        for (auto& s : _systems) Guarded("physics step", nullptr, [&] { s->OnFixedStep(step); });
+        ForEachSystem("physics step", [&](WorldSystem& s) { s.OnFixedStep(step); });
         t.inFixedStep = false;
         t.deltaTime = frameDelta;
         t.fixedAccumulator -= step;
@@ -575,7 +583,7 @@ void World::TearDownScene() {
         if (r->_activeInHierarchy) DisableTree(r);
     }
     for (GameObject* r : roots) DestroyTree(r);
-    for (auto& s : _systems) Guarded("scene unloading", nullptr, [&] { s->OnSceneUnloading(*_scene); });
+    ForEachSystem("scene unloading", [&](WorldSystem& s) { s.OnSceneUnloading(*_scene); });
     for (GameObject* r : _scene->_roots) {
         MarkTree(r);
     }
@@ -611,7 +619,7 @@ void World::BuildScene(int buildIndex) {
     _scene->_name = _scene->_path;
     if (!_sceneBuilder) throw std::logic_error("no scene builder installed");
     const std::vector<GameObject*> roots = _sceneBuilder(_scene->_path);
-    for (auto& s : _systems) Guarded("scene loaded", nullptr, [&] { s->OnSceneLoaded(*_scene); });
+    ForEachSystem("scene loaded", [&](WorldSystem& s) { s.OnSceneLoaded(*_scene); });
     AdoptIntoScene(roots);
 }
 

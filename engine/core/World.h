@@ -213,6 +213,12 @@ private:
         return false;
     }
 
+    // Calls f on every system through the callback guard. By index, so a system that a hook
+    // creates (a first GetSystem call) does not pull the list out from under the loop; it takes
+    // its turn in the same pass.
+    template <class F>
+    void ForEachSystem(const char* what, F&& f);
+
     void UpdateActivation(GameObject* go);
     void MarkActiveTree(GameObject* go);
     void AwakenTree(GameObject* go);

@@ -30,11 +30,17 @@ constexpr size_t kRenderSamples = 240;
 
 DesktopApp::DesktopApp() = default;
 
+// The live backend when it is the one installed: the bot or a test may have put a scripted one
+// in its place (which deletes the live one), so it is never held between calls.
+SdlInputBackend* DesktopApp::LiveInput() {
+    return dynamic_cast<SdlInputBackend*>(Input::backend());
+}
+
 DesktopApp::~DesktopApp() {
     if (_attached && World::TryCurrent() == _attached) {
         if (auto* rs = _attached->FindSystem<RenderSystem>()) rs->draw = nullptr;
     }
-    if (_input && Input::backend() == _input) Input::SetBackend(nullptr);
+    if (_liveInput && LiveInput()) Input::SetBackend(nullptr);
     _console.Shutdown();
     _renderer.reset();
     _window.reset();
@@ -62,7 +68,8 @@ void DesktopApp::Open(int width, int height, const Options& options) {
     _renderer = std::make_unique<GlRenderer>();
     _console.Init(_window->sdl(), _window->glContext());
     if (options.liveInput) {
-        _input = &Input::Install<SdlInputBackend>();
+        Input::Install<SdlInputBackend>();
+        _liveInput = true;
     }
     if (options.liveAudio) {
         AudioService::SetBackendFactory(
@@ -79,7 +86,7 @@ void DesktopApp::ApplySize() {
     const glm::ivec2 d = _window->drawableSize();
     if (d.x < 1 || d.y < 1) return;
     Screen::SetSize(d.x, d.y);
-    if (_input) _input->SetViewport(_window->pixelScale(), d);
+    if (SdlInputBackend* live = LiveInput()) live->SetViewport(_window->pixelScale(), d);
 }
 
 void DesktopApp::PollEvents() {
@@ -96,7 +103,7 @@ void DesktopApp::PollEvents() {
             continue;
         }
         if (_console.ProcessEvent(e)) continue;
-        if (_input) _input->Feed(e);
+        if (SdlInputBackend* live = LiveInput()) live->Feed(e);
     }
 }
 
@@ -105,7 +112,7 @@ void DesktopApp::Attach(World& world) {
     _attached = &world;
     world.GetSystem<RenderSystem>().draw = [this] { RenderFrame(); };
     // The live backend's events are sampled at the start of every frame.
-    if (_input) world.GetSystem<InputSystem>();
+    if (_liveInput) world.GetSystem<InputSystem>();
 }
 
 void DesktopApp::RenderFrame() {

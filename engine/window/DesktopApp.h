@@ -91,7 +91,8 @@ private:
 
     std::unique_ptr<Window> _window;
     std::unique_ptr<GlRenderer> _renderer;
-    SdlInputBackend* _input = nullptr;  // owned by Input
+    static SdlInputBackend* LiveInput();
+    bool _liveInput = false;  // the window installed its live backend (owned by Input)
     DebugConsole _console;
     Options _options;
     bool _quit = false;

@@ -6,7 +6,11 @@
 #include <filesystem>
 #include <glm/gtc/quaternion.hpp>
 
+#include <SDL.h>
+
 #include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
+#include "engine/input/ScriptedInputBackend.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
@@ -239,6 +243,22 @@ TEST_F(WindowRender, OverlayCanvasDrawsPanelsFillsTextAndGroupsInSortOrder) {
     }
     EXPECT_GT(white, 1000);
     EXPECT_EQ(whiteOutside, 0);
+}
+
+// The bot (or a test) puts a scripted pointer in place of the live one, which deletes the live
+// backend: the window's events must go to whichever backend is installed, never to the old one
+// (a use after free that ASan reports and a plain build may survive).
+TEST_F(WindowRender, EventsAfterTheLiveBackendIsReplacedReachNoDeletedBackend) {
+    auto& script = Input::Install<ScriptedInputBackend>();
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = 100;
+    e.motion.y = 200;
+    SDL_PushEvent(&e);
+    script.Press({300, 400});
+    app->RunFrames(3);
+    EXPECT_EQ(Input::backend(), &script);
+    EXPECT_EQ(Input::PointerPosition(), glm::vec2(300, 400));
 }
 
 }  // namespace
