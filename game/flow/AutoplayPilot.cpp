@@ -432,6 +432,8 @@ public:
             return za != zb ? za < zb : a < b;
         });
         _state.resize(_things.size());
+        _flags.resize(_things.size());
+        for (const Thing* t : _things) _startBox.push_back({t->minX, t->maxX, t->minZ, t->maxZ});
         if (_q.bullets >= 3) {
             const float tanA = std::tan(glm::radians(kFanAngleDegrees));
             _fan[0] = -tanA;
@@ -448,6 +450,8 @@ public:
         if (_things.empty() && _fields.empty()) return steering;  // nothing to win or lose
         for (size_t k = 0; k < _things.size(); ++k)
             _state[k] = State{.velocity = _things[k]->velocityXZ};
+        _box = _startBox;
+        std::fill(_flags.begin(), _flags.end(), uint8_t{0});
         _firedNow.clear();
         _passedTargets = 0;
         const float shotsPerStep = P::SimStep / _q.fireInterval;
@@ -472,7 +476,7 @@ public:
             // Guns still standing ahead keep hitting the squad.
             for (const size_t k : _threats) {
                 const Thing& th = *_things[k];
-                if (_state[k].gone || _z > th.maxZ) continue;
+                if ((_flags[k] & Gone) || _z > th.maxZ) continue;
                 _score += _discount * th.threatPerSecond * P::SimStep;
             }
             Touch(t);
@@ -485,21 +489,17 @@ private:
     struct State {
         float damage = 0;
         float hitsBroken = 0;
-        bool touched = false;
-        bool gone = false;
         glm::vec2 offset{0, 0};
         glm::vec2 velocity{0, 0};
     };
     struct Box {
         float minX, maxX, minZ, maxZ;
     };
+    // Per thing, in arrays of their own: the loops of every step read only these.
+    enum : uint8_t { Gone = 1, Touched = 2 };
 
-    Box BoxOf(size_t k) const {
-        const Thing& t = *_things[k];
-        const glm::vec2 o = _state[k].offset;
-        return Box{t.minX + o.x, t.maxX + o.x, t.minZ + o.y, t.maxZ + o.y};
-    }
-    bool Targetable(size_t k) const { return !_state[k].gone && !_state[k].touched; }
+    const Box& BoxOf(size_t k) const { return _box[k]; }
+    bool Targetable(size_t k) const { return _flags[k] == 0; }
     // Whether the bullet along `tanA` would meet a thing with box `b`.
     bool Meets(const Box& b, float tanA) const {
         const float ahead = b.minZ - _z;
@@ -514,7 +514,7 @@ private:
         float bestZ = 0;
         for (size_t i = _passedTargets; i < _standingTargets.size(); ++i) {
             const size_t k = _standingTargets[i];
-            const Box b = BoxOf(k);
+            const Box& b = BoxOf(k);
             if (b.minZ - _z > _q.bulletRange) break;
             if (!Targetable(k) || !Meets(b, tanA)) continue;
             best = static_cast<int>(k);
@@ -523,7 +523,7 @@ private:
         }
         for (const size_t k : _movingTargets) {
             if (!Targetable(k)) continue;
-            const Box b = BoxOf(k);
+            const Box& b = BoxOf(k);
             if (!Meets(b, tanA)) continue;
             if (best < 0 || b.minZ < bestZ || (b.minZ == bestZ && static_cast<int>(k) < best)) {
                 best = static_cast<int>(k);
@@ -541,7 +541,7 @@ private:
             h.damage += _q.damage * shots;
             if (h.damage >= t.health) {
                 _score += _discount * t.breakReward;
-                if (t.vanishesWhenBroken) h.gone = true;
+                if (t.vanishesWhenBroken) _flags[k] |= Gone;
             }
         } else {
             h.hitsBroken += shots;
@@ -554,6 +554,8 @@ private:
             const Thing& th = *_things[k];
             State& m = _state[k];
             m.offset += m.velocity * AutoplayPilot::SimStep;
+            _box[k] = Box{th.minX + m.offset.x, th.maxX + m.offset.x, th.minZ + m.offset.y,
+                          th.maxZ + m.offset.y};
             const float cx = (th.minX + th.maxX) * 0.5f + m.offset.x;
             if (cx <= -th.turnX) m.velocity.x = -m.velocity.x;
             if (cx >= th.turnX) m.velocity.x = -m.velocity.x;
@@ -565,7 +567,7 @@ private:
             // The ball strikes everything around it.
             for (const size_t k : _shootable) {
                 if (!Targetable(k)) continue;
-                const Box b = BoxOf(k);
+                const Box& b = BoxOf(k);
                 const float dx = std::max({b.minX - _x, 0.f, _x - b.maxX});
                 const float dz = std::max({b.minZ - _z, 0.f, _z - b.maxZ});
                 if (dx * dx + dz * dz <= _q.areaRange * _q.areaRange) Hit(k, shots);
@@ -587,16 +589,17 @@ private:
     void Touch(float t) {
         const float r = _q.radius;
         for (const size_t k : _touchable) {
-            const Thing& th = *_things[k];
-            State& c = _state[k];
-            if (c.touched || c.gone || t > th.activeFor) continue;
-            const Box b = BoxOf(k);
+            if (_flags[k] != 0) continue;
+            const Box& b = BoxOf(k);
             if (_x < b.minX - r || _x > b.maxX + r || _z < b.minZ - r || _z > b.maxZ + r) continue;
+            const Thing& th = *_things[k];
+            if (t > th.activeFor) continue;
+            State& c = _state[k];
             if (th.perSecondInside > 0) {
                 _score += _discount * th.perSecondInside * AutoplayPilot::SimStep;
                 continue;
             }
-            c.touched = true;
+            _flags[k] |= Touched;
             if (c.damage < th.health) {
                 _score += _discount * th.touchIntact;
             } else {
@@ -638,6 +641,8 @@ private:
     std::vector<size_t> _standingTargets, _movingTargets;
     size_t _passedTargets = 0;  // standing targets the squad has reached in this lane
     std::vector<State> _state;
+    std::vector<Box> _startBox, _box;  // where each thing is at the start / now
+    std::vector<uint8_t> _flags;       // Gone, Touched
     std::vector<std::pair<size_t, size_t>> _firedNow;  // (field, cell) fired in this lane
     float _fan[3] = {0, 0, 0};
     int _fanSize = 1;
