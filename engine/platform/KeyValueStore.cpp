@@ -106,12 +106,15 @@ std::filesystem::path SetAside(const std::filesystem::path& file, std::string& r
 }
 
 // Runs one statement that returns a single integer. Returns SQLite's result code.
-int QueryInt(sqlite3* db, const char* sql, sqlite3_int64& out, std::string& reason) {
+// Runs a statement that yields one row and hands its first column to `read`; SQLITE_OK, or the
+// error with its message in `reason`.
+template <class Read>
+int QueryOne(sqlite3* db, const char* sql, std::string& reason, Read read) {
     sqlite3_stmt* statement = nullptr;
     int rc = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
     if (rc == SQLITE_OK) rc = sqlite3_step(statement);
     if (rc == SQLITE_ROW) {
-        out = sqlite3_column_int64(statement, 0);
+        read(statement);
         rc = SQLITE_OK;
     } else {
         reason = sqlite3_errmsg(db);
@@ -120,19 +123,16 @@ int QueryInt(sqlite3* db, const char* sql, sqlite3_int64& out, std::string& reas
     return rc;
 }
 
+int QueryInt(sqlite3* db, const char* sql, sqlite3_int64& out, std::string& reason) {
+    return QueryOne(db, sql, reason,
+                    [&](sqlite3_stmt* st) { out = sqlite3_column_int64(st, 0); });
+}
+
 int QueryText(sqlite3* db, const char* sql, std::string& out, std::string& reason) {
-    sqlite3_stmt* statement = nullptr;
-    int rc = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
-    if (rc == SQLITE_OK) rc = sqlite3_step(statement);
-    if (rc == SQLITE_ROW) {
-        const unsigned char* text = sqlite3_column_text(statement, 0);
+    return QueryOne(db, sql, reason, [&](sqlite3_stmt* st) {
+        const unsigned char* text = sqlite3_column_text(st, 0);
         out = text ? reinterpret_cast<const char*>(text) : "";
-        rc = SQLITE_OK;
-    } else {
-        reason = sqlite3_errmsg(db);
-    }
-    sqlite3_finalize(statement);
-    return rc;
+    });
 }
 
 // PRAGMA quick_check: SQLITE_OK for a sound file, SQLITE_CORRUPT with the first problem found,
