@@ -18,10 +18,10 @@
 #include "engine/platform/PublisherSdk.h"
 #include "engine/window/DesktopApp.h"
 #include "game/GameTypes.h"
-#include "game/flow/Autoplay.h"
-#include "game/flow/DebugOptionRunner.h"
+#include "game/bot/Autoplay.h"
+#include "game/bot/DebugOptionRunner.h"
 #include "game/flow/DebugOptions.h"
-#include "game/flow/RunReport.h"
+#include "game/bot/RunReport.h"
 
 namespace {
 

@@ -309,7 +309,7 @@ void Animator::OnDisable() {
 }
 
 void Animator::OnDestroy() {
-    if (World* w = World::TryCurrent()) {
+    if (World* w = World::FindCurrent()) {
         for (auto& list : _behaviours) {
             for (auto& b : list) {
                 if (b) w->Destroy(b.get());

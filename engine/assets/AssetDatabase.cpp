@@ -139,7 +139,7 @@ private:
 AssetDatabase::AssetDatabase() : _root(DefaultRoot()) {}
 
 AssetDatabase::~AssetDatabase() {
-    World* w = World::TryCurrent();
+    World* w = World::FindCurrent();
     for (auto& [path, root] : _templates) {
         if (w && root) w->FreeTemplate(root);
     }

@@ -39,8 +39,8 @@ AudioService::~AudioService() {
     StopAll();
 }
 
-AudioService* AudioService::Current() {
-    World* w = World::TryCurrent();
+AudioService* AudioService::Find() {
+    World* w = World::FindCurrent();
     return w ? w->FindSystem<AudioService>() : nullptr;
 }
 
@@ -185,20 +185,20 @@ void AudioService::OnSceneUnloading(Scene&) {
 }
 
 bool PlayingSound::IsPlaying() const {
-    const AudioService* s = AudioService::Current();
+    const AudioService* s = AudioService::Find();
     return s && _id != 0 && s->IsPlaying(_id);
 }
 
 void PlayingSound::Stop() const {
-    if (AudioService* s = AudioService::Current()) s->Stop(_id);
+    if (AudioService* s = AudioService::Find()) s->Stop(_id);
 }
 
 void PlayingSound::SetVolume(float volume) const {
-    if (AudioService* s = AudioService::Current()) s->SetSoundVolume(_id, volume);
+    if (AudioService* s = AudioService::Find()) s->SetSoundVolume(_id, volume);
 }
 
 AudioClip* PlayingSound::clip() const {
-    const AudioService* s = AudioService::Current();
+    const AudioService* s = AudioService::Find();
     const AudioService::Sound* sound = s ? s->Find(_id) : nullptr;
     return sound ? sound->clip.get() : nullptr;
 }

@@ -52,7 +52,7 @@ public:
     ~AudioService() override;
 
     // The service of the current world, or nullptr when there is no world or it has none yet.
-    static AudioService* Current();
+    static AudioService* Find();
 
     using BackendFactory = std::function<std::unique_ptr<AudioBackend>()>;
     // Used by every service made from then on; an empty factory restores the recording backend.

@@ -57,7 +57,7 @@ void SetWait(uint32_t routine, WaitKind kind, float seconds, bool (*pred)(void*)
 }  // namespace detail
 
 bool RoutineHandle::IsRunning() const {
-    World* w = World::TryCurrent();
+    World* w = World::FindCurrent();
     return w && w->IsRoutineRunning(*this);
 }
 

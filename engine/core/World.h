@@ -20,6 +20,16 @@
 // parents before children, depth first, components in order, Awake then OnEnable per component;
 // active-in-hierarchy is re-checked at each object's turn. Exceptions in callbacks are logged
 // with the object's name and the rest goes on.
+//
+// Names of look-ups, everywhere in the engine and the game:
+//   World::Current()          the world being run; throws when there is none
+//   World::FindCurrent()      the same, or nullptr
+//   X::Get()                  this world's system X (or the world's one X), made on first use;
+//                             a reference, never null (World::GetSystem<X>() behind it)
+//   X::Find()                 the same when it already exists, or nullptr; never makes one
+//   X::Instance()             the game's scene singletons: the first active one, or nullptr
+// Predicates that compute an answer are operations (IsAlive(), IsPlaying(), IsInteractable());
+// a flag read as a property keeps the property's name (enabled(), activeSelf(), isOn()).
 #include <functional>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -93,7 +103,7 @@ public:
     World& operator=(const World&) = delete;
 
     static World& Current();
-    static World* TryCurrent() { return s_current; }
+    static World* FindCurrent() { return s_current; }
 
     // ---- frame loop ----
     void Step(float realDeltaTime);

@@ -41,7 +41,7 @@ bool Input::GetKeyUp(Key key) {
 
 void Input::SetBackend(std::unique_ptr<InputBackend> backend) {
     s_backend = std::move(backend);
-    if (World* w = World::TryCurrent()) w->GetSystem<InputSystem>();
+    if (World* w = World::FindCurrent()) w->GetSystem<InputSystem>();
 }
 
 void Input::Sample(uint64_t frame) {

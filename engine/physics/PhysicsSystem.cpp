@@ -25,7 +25,7 @@ PhysicsSystem& PhysicsSystem::Get() {
 }
 
 PhysicsSystem* PhysicsSystem::Find() {
-    World* w = World::TryCurrent();
+    World* w = World::FindCurrent();
     return w ? w->FindSystem<PhysicsSystem>() : nullptr;
 }
 

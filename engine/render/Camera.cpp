@@ -10,7 +10,7 @@
 namespace engine {
 
 Camera* Camera::main() {
-    World* w = World::TryCurrent();
+    World* w = World::FindCurrent();
     if (!w) return nullptr;
     for (Camera* c : w->FindObjectsOfType<Camera>()) {
         if (c->enabled() && c->gameObject()->CompareTag("MainCamera")) return c;

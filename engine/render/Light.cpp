@@ -11,7 +11,7 @@ glm::vec3 Light::direction() const {
 
 Color Light::AmbientTotal() {
     Color sum{0, 0, 0, 1};
-    if (World* w = World::TryCurrent()) {
+    if (World* w = World::FindCurrent()) {
         for (Light* l : w->FindObjectsOfType<Light>()) {
             if (!l->enabled() || l->type != Type::Ambient) continue;
             const Color c = l->color * l->intensity;
@@ -22,7 +22,7 @@ Color Light::AmbientTotal() {
 }
 
 Light* Light::MainDirectional() {
-    if (World* w = World::TryCurrent()) {
+    if (World* w = World::FindCurrent()) {
         for (Light* l : w->FindObjectsOfType<Light>()) {
             if (l->enabled() && l->type == Type::Directional) return l;
         }

@@ -73,7 +73,7 @@ void Renderer::GetWorldBounds(glm::vec3& min, glm::vec3& max) const {
 }
 
 void Renderer::OnDestroy() {
-    if (World* w = World::TryCurrent()) {
+    if (World* w = World::FindCurrent()) {
         for (auto& h : _ownCopies) {
             if (h) w->Destroy(h.get());
         }

@@ -102,7 +102,7 @@ void Texture::EnsureLoaded() const {
     if (file.front() != '/') {
         if (!RootPath().empty()) {
             path = RootPath() + "/" + file;
-        } else if (World::TryCurrent()) {
+        } else if (World::FindCurrent()) {
             path = AssetDatabase::Get().FullPath(file);
         }
     }

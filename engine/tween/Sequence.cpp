@@ -6,7 +6,7 @@ namespace engine {
 
 Sequence Sequence::Create(Handle<Object> owner) {
     uint32_t id;
-    TweenRecord& r = TweenManager::Current().Acquire(true, id);
+    TweenRecord& r = TweenManager::Get().Acquire(true, id);
     r.owner = owner;
     return Sequence(id, r.generation);
 }
@@ -25,19 +25,19 @@ Sequence& Sequence::Append(Tween tween) {
     if (!Editable("Append") || !tween.Record()) return *this;
     TweenRecord* r = Record();
     const float at = r->duration;
-    if (TweenManager::Current().Nest(_id, tween._id, at)) r->lastAppended = at;
+    if (TweenManager::Get().Nest(_id, tween._id, at)) r->lastAppended = at;
     return *this;
 }
 
 Sequence& Sequence::Join(Tween tween) {
     if (!Editable("Join") || !tween.Record()) return *this;
-    TweenManager::Current().Nest(_id, tween._id, Record()->lastAppended);
+    TweenManager::Get().Nest(_id, tween._id, Record()->lastAppended);
     return *this;
 }
 
 Sequence& Sequence::Insert(float atTime, Tween tween) {
     if (!Editable("Insert") || !tween.Record()) return *this;
-    TweenManager::Current().Nest(_id, tween._id, atTime);
+    TweenManager::Get().Nest(_id, tween._id, atTime);
     return *this;
 }
 
@@ -49,7 +49,7 @@ Sequence& Sequence::AppendInterval(float seconds) {
 
 Sequence& Sequence::PrependInterval(float seconds) {
     if (!Editable("PrependInterval")) return *this;
-    if (seconds > 0.f) TweenManager::Current().ShiftChildren(_id, seconds);
+    if (seconds > 0.f) TweenManager::Get().ShiftChildren(_id, seconds);
     return *this;
 }
 
@@ -62,7 +62,7 @@ Sequence& Sequence::InsertCallback(float atTime, Callback callback) {
     if (!Editable("InsertCallback")) return *this;
     // A callback is a nested delayed call of no length; a sequence's owner governs it.
     Tween call = Tween::DelayedCall(0.f, std::move(callback), nullptr);
-    TweenManager::Current().Nest(_id, call._id, atTime);
+    TweenManager::Get().Nest(_id, call._id, atTime);
     return *this;
 }
 

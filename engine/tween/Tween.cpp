@@ -13,7 +13,7 @@ namespace engine {
 using Kind = TweenRecord::Kind;
 
 TweenRecord* Tween::Record() const {
-    TweenManager* m = TweenManager::TryCurrent();
+    TweenManager* m = TweenManager::Find();
     return m ? m->Find(_id, _generation) : nullptr;
 }
 
@@ -22,11 +22,11 @@ bool Tween::IsPlaying() const {
 }
 
 void Tween::Kill(bool complete) {
-    if (Record()) TweenManager::Current().Kill(_id, complete);
+    if (Record()) TweenManager::Get().Kill(_id, complete);
 }
 
 void Tween::Complete(bool withCallbacks) {
-    if (Record()) TweenManager::Current().Complete(_id, withCallbacks);
+    if (Record()) TweenManager::Get().Complete(_id, withCallbacks);
 }
 
 float Tween::Elapsed() const {
@@ -100,7 +100,7 @@ void Tween::DefaultOwnerFromTarget() {
 
 Tween Tween::DelayedCall(float delay, Callback callback, Handle<Object> owner) {
     uint32_t id;
-    TweenRecord& r = TweenManager::Current().Acquire(false, id);
+    TweenRecord& r = TweenManager::Get().Acquire(false, id);
     r.kind = Kind::Callback;
     r.delay = delay > 0.f ? delay : 0.f;
     r.owner = owner;
@@ -113,7 +113,7 @@ Tween Tween::DelayedCall(float delay, Callback callback, Handle<Object> owner) {
 Tween Tween::Make(Kind kind, Transform* node, float duration) {
     if (!node) throw MissingReferenceError("tween: the target node is missing");
     uint32_t id;
-    TweenRecord& r = TweenManager::Current().Acquire(false, id);
+    TweenRecord& r = TweenManager::Get().Acquire(false, id);
     r.kind = kind;
     r.duration = duration > 0.f ? duration : 0.f;
     r.target = Handle<Object>(node);
@@ -216,25 +216,25 @@ Tween Tween::PunchScale(Transform* node, const glm::vec3& punch, float duration,
 // ---------------------------------------------------------------- per target, settings
 
 int Tween::KillAll(const Object* target, bool complete) {
-    TweenManager* m = TweenManager::TryCurrent();
+    TweenManager* m = TweenManager::Find();
     return m ? m->KillAll(target, complete) : 0;
 }
 
 int Tween::CompleteAll(const Object* target, bool withCallbacks) {
-    TweenManager* m = TweenManager::TryCurrent();
+    TweenManager* m = TweenManager::Find();
     return m ? m->CompleteAll(target, withCallbacks) : 0;
 }
 
 void Tween::SetCapacity(int tweens, int sequences) {
-    TweenManager::Current().SetCapacity(tweens, sequences);
+    TweenManager::Get().SetCapacity(tweens, sequences);
 }
 
 void Tween::SetDefaultEase(Ease ease) {
-    TweenManager::Current().SetDefaultEase(ease);
+    TweenManager::Get().SetDefaultEase(ease);
 }
 
 Ease Tween::DefaultEase() {
-    return TweenManager::Current().defaultEase();
+    return TweenManager::Get().defaultEase();
 }
 
 }  // namespace engine

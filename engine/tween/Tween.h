@@ -186,7 +186,7 @@ template <class Step>
 Tween Tween::Float(float from, float to, float duration, Step onStep, Handle<Object> owner) {
     static_assert(std::is_invocable_v<Step&, float>, "the step callback must take the float value");
     uint32_t id;
-    TweenRecord& r = TweenManager::Current().Acquire(false, id);
+    TweenRecord& r = TweenManager::Get().Acquire(false, id);
     r.kind = TweenRecord::Kind::Value;
     r.duration = duration > 0.f ? duration : 0.f;
     r.owner = owner;
@@ -203,7 +203,7 @@ Tween Tween::To(Handle<Object> target, Getter getter, Setter setter, const T& to
     static_assert(std::is_invocable_v<Setter&, const T&>, "the setter must take the tweened value");
     if (!target) throw MissingReferenceError("Tween::To: the target is missing");
     uint32_t id;
-    TweenRecord& r = TweenManager::Current().Acquire(false, id);
+    TweenRecord& r = TweenManager::Get().Acquire(false, id);
     r.kind = TweenRecord::Kind::Value;
     r.duration = duration > 0.f ? duration : 0.f;
     r.target = target;

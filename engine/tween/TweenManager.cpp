@@ -103,12 +103,12 @@ TweenManager::TweenManager() = default;
 
 TweenManager::~TweenManager() = default;
 
-TweenManager& TweenManager::Current() {
+TweenManager& TweenManager::Get() {
     return World::Current().GetSystem<TweenManager>();
 }
 
-TweenManager* TweenManager::TryCurrent() {
-    World* w = World::TryCurrent();
+TweenManager* TweenManager::Find() {
+    World* w = World::FindCurrent();
     return w ? w->FindSystem<TweenManager>() : nullptr;
 }
 

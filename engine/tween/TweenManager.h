@@ -34,9 +34,9 @@ public:
     ~TweenManager() override;
 
     // The manager of the current world (created on first use).
-    static TweenManager& Current();
+    static TweenManager& Get();
     // The manager of the current world if there is one, without creating it.
-    static TweenManager* TryCurrent();
+    static TweenManager* Find();
 
     // Sizes the pools for this many tweens and sequences at once. Before the first tween this
     // sets the capacity exactly (else the defaults apply on first use); later it only grows.

@@ -24,7 +24,7 @@ void EventSystem::ResetStatics() {
     s_enabled.clear();
 }
 
-EventSystem* EventSystem::current() {
+EventSystem* EventSystem::Find() {
     for (const Handle<EventSystem>& h : s_enabled) {
         if (EventSystem* es = h.get(); es && !es->IsDestroyMarked() && es->isActiveAndEnabled())
             return es;

@@ -32,7 +32,7 @@ class EventSystem : public Behaviour {
     bool sendHoverEvents = true;
 
     // The first enabled event system.
-    static EventSystem* current();
+    static EventSystem* Find();
 
     void RaycastAll(const PointerEventData& e, std::vector<RaycastResult>& out) const;
     void RaycastAll(glm::vec2 screenPoint, std::vector<RaycastResult>& out) const;

@@ -33,7 +33,7 @@ void Graphic::CrossFadeColor(Color target, float duration, bool ignoreTimeScale)
     _fadeTo = target;
     _fadeDuration = _fadeRemaining = duration;
     _fadeUnscaled = ignoreTimeScale;
-    if (UiSystem* ui = UiSystem::Current()) ui->AddFading(this);
+    UiSystem::Get().AddFading(this);
 }
 
 void Graphic::AdvanceFade(float scaledDeltaTime, float unscaledDeltaTime) {

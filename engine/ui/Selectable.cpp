@@ -38,7 +38,7 @@ Image* Selectable::image() const {
 }
 
 void Selectable::Select() {
-    if (EventSystem* es = EventSystem::current()) es->SetSelectedGameObject(gameObject());
+    if (EventSystem* es = EventSystem::Find()) es->SetSelectedGameObject(gameObject());
 }
 
 Selectable::SelectionState Selectable::EvaluateState() const {
@@ -139,7 +139,7 @@ void Selectable::Awake() {
 
 void Selectable::OnEnable() {
     s_enabled.emplace_back(this);
-    if (EventSystem* es = EventSystem::current();
+    if (EventSystem* es = EventSystem::Find();
         es && es->currentSelectedGameObject() == gameObject())
         _hasSelection = true;
     EvaluateAndTransition(true);

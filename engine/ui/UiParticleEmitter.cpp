@@ -22,7 +22,7 @@ void UiParticleEmitter::Play() {
     _emitDebt = 0;
     _emitting = true;
     Emit(burstCount);
-    if (UiSystem* ui = UiSystem::Current()) ui->AddEmitter(this);
+    UiSystem::Get().AddEmitter(this);
 }
 
 void UiParticleEmitter::Stop() {

@@ -71,7 +71,7 @@ class UiParticleEmitter : public Behaviour {
     void Stop();
     bool isEmitting() const { return _emitting; }
     // Emitting, or particles still alive.
-    bool isAlive() const { return _emitting || !_particles.empty(); }
+    bool IsAlive() const { return _emitting || !_particles.empty(); }
     const std::vector<Particle>& particles() const { return _particles; }
     float time() const { return _time; }
 

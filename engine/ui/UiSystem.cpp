@@ -10,10 +10,7 @@
 
 namespace engine {
 
-UiSystem* UiSystem::Current() {
-    World* w = World::TryCurrent();
-    return w ? &w->GetSystem<UiSystem>() : nullptr;
-}
+UiSystem& UiSystem::Get() { return World::Current().GetSystem<UiSystem>(); }
 
 void UiSystem::UpdateLayouts() {
     for (const Handle<Canvas>& h : Canvas::enabledCanvases()) {
@@ -27,7 +24,7 @@ void UiSystem::OnInput() {
     static thread_local std::vector<Selectable*> selectables;
     Selectable::AllSelectables(selectables);
     for (Selectable* s : selectables) Guarded("selectable state", s, [&] { s->RefreshState(); });
-    if (EventSystem* es = EventSystem::current())
+    if (EventSystem* es = EventSystem::Find())
         Guarded("event system", es, [&] { es->Process(); });
 }
 
@@ -57,7 +54,7 @@ void UiSystem::OnSimulate() {
         UiParticleEmitter* e = h.get();
         if (!e || e->IsDestroyMarked()) return true;
         Guarded("ui particles", e, [&] { e->Simulate(dt, udt); });
-        return !e->isAlive();
+        return !e->IsAlive();
     });
 }
 

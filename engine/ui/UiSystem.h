@@ -14,8 +14,8 @@ class UiParticleEmitter;
 
 class UiSystem : public WorldSystem {
 public:
-    // The current world's UI system, made on first use; nullptr without a world.
-    static UiSystem* Current();
+    // The current world's UI system, made on first use.
+    static UiSystem& Get();
 
     void OnInput() override;
     void OnSimulate() override;

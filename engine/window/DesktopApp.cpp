@@ -15,7 +15,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/platform/Haptics.h"
 #include "engine/render/Screen.h"
-#include "engine/render/gl/GlRenderer.h"
+#include "engine/gl/GlRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/window/FramePacer.h"
 #include "engine/window/RenderSystem.h"
@@ -37,7 +37,7 @@ SdlInputBackend* DesktopApp::LiveInput() {
 }
 
 DesktopApp::~DesktopApp() {
-    if (_attached && World::TryCurrent() == _attached) {
+    if (_attached && World::FindCurrent() == _attached) {
         if (auto* rs = _attached->FindSystem<RenderSystem>()) rs->draw = nullptr;
     }
     if (_liveInput && LiveInput()) Input::SetBackend(nullptr);
@@ -116,7 +116,7 @@ void DesktopApp::Attach(World& world) {
 }
 
 void DesktopApp::RenderFrame() {
-    World* world = World::TryCurrent();
+    World* world = World::FindCurrent();
     if (!world || !_renderer) return;
     const glm::ivec2 d = _window->drawableSize();
     if (d.x != Screen::width() || d.y != Screen::height()) ApplySize();
@@ -143,7 +143,7 @@ bool DesktopApp::Frame() {
     if (dt <= 0) dt = static_cast<float>((frameStart - _lastCounter) / freq);
     _lastCounter = frameStart;
     _lastFrameMs = dt * 1000.f;
-    if (World* world = World::TryCurrent()) {
+    if (World* world = World::FindCurrent()) {
         Attach(*world);
         world->Step(dt);
         _window->SetSwapInterval(FramePacer::SwapInterval(Time::vSyncCount()));
@@ -156,8 +156,8 @@ bool DesktopApp::Frame() {
     _window->Swap();
     ++_frames;
     if (_fixedFrameTime <= 0) {
-        const int target = World::TryCurrent() ? Time::targetFrameRate() : 60;
-        const int vsync = World::TryCurrent() ? Time::vSyncCount() : 0;
+        const int target = World::FindCurrent() ? Time::targetFrameRate() : 60;
+        const int vsync = World::FindCurrent() ? Time::vSyncCount() : 0;
         double wait = FramePacer::WaitSeconds(target, vsync, frameStart / freq,
                                               SDL_GetPerformanceCounter() / freq);
         // Sleep most of the wait, then spin the last millisecond: SDL_Delay is coarse.
@@ -193,7 +193,7 @@ void DesktopApp::Run() {
 }
 
 float DesktopApp::RenderNow() {
-    World* world = World::TryCurrent();
+    World* world = World::FindCurrent();
     if (!world || !_renderer) return 0;
     const glm::ivec2 d = _window->drawableSize();
     const uint64_t t0 = SDL_GetPerformanceCounter();
@@ -207,7 +207,7 @@ std::vector<uint8_t> DesktopApp::ReadPixels(int& width, int& height) {
     const glm::ivec2 d = _window->drawableSize();
     width = d.x;
     height = d.y;
-    if (World* world = World::TryCurrent()) {
+    if (World* world = World::FindCurrent()) {
         _renderer->Render(*world, d.x, d.y, _console.debugView);
         _console.Draw(_lastFrameMs, _lastRenderMs);
     }

@@ -13,7 +13,7 @@ class Singleton : public engine::Behaviour {
 public:
     static T* Instance() {
         if (!instance.IsAlive()) {
-            engine::World* w = engine::World::TryCurrent();
+            engine::World* w = engine::World::FindCurrent();
             instance = w ? engine::Handle<T>(w->FindObjectOfType<T>()) : engine::Handle<T>();
         }
         return instance.get();

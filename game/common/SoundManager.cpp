@@ -30,7 +30,7 @@ engine::AudioService& SoundManager::Service() {
 }
 
 void SoundManager::Initialize() {
-    engine::World* world = engine::World::TryCurrent();
+    engine::World* world = engine::World::FindCurrent();
     if (!world || s_initializedFor == world) return;
     s_initializedFor = world;
     if (!s_tableOverridden) {

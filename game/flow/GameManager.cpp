@@ -7,6 +7,7 @@
 #include "game/common/FunctionHelpers.h"
 #include "game/common/SoundManager.h"
 #include "game/flow/GameManagerHelpers.h"
+#include "game/flow/GameWatch.h"
 #include "game/flow/GameplayController.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/PlayerStats.h"
@@ -15,19 +16,13 @@
 
 namespace game {
 
-namespace {
-std::function<void(GameState, GameState)>& Observer() {
-    static std::function<void(GameState, GameState)> f;
-    return f;
-}
-}  // namespace
-
 SPARK_STATIC_RESET(GameManager_Reset) {
     GameManager::gameState = GameState::Loading;
     GameManager::OnGameStateChanged.Clear();
     GameManager::OnGameStarted.Clear();
     GameManager::OnGameEnded.Clear();
-    Observer() = nullptr;
+    GameWatch::StateChanged.Clear();
+    GameWatch::LevelLoaded.Clear();
 }
 
 void GameManager::Reflect(engine::TypeBuilder<GameManager>& t) {
@@ -40,14 +35,10 @@ void GameManager::Reflect(engine::TypeBuilder<GameManager>& t) {
     t.Method("HardRestart", &GameManager::HardRestart);
 }
 
-void GameManager::SetStateChangeObserver(std::function<void(GameState, GameState)> observer) {
-    Observer() = std::move(observer);
-}
-
 void GameManager::ChangeGameState(GameState newGameState) {
     const GameState old = gameState;
     gameState = newGameState;
-    if (Observer()) Observer()(old, newGameState);
+    if (!GameWatch::StateChanged.Empty()) GameWatch::StateChanged.Invoke(old, newGameState);
     if (!OnGameStateChanged.Empty()) OnGameStateChanged.Invoke(old, newGameState);
 }
 

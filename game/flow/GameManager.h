@@ -2,8 +2,6 @@
 // The one place that knows the game's phase: the process-wide game state and its change event,
 // the start and end of a level with the publisher's notices, loading the next or the same level,
 // the upgrade purchase and the wipe of the saved data.
-#include <functional>
-
 #include "engine/core/Event.h"
 #include "game/common/Singleton.h"
 #include "game/flow/GameConfigs.h"
@@ -36,10 +34,6 @@ class GameManager : public Singleton<GameManager> {
     static void EndGame(bool win);
     static void GamePauseState(bool setPause, bool withAnimation, float slowTime);
     static void MakeSlowMotion(float time, float value);
-
-    // Tools (the run report, the bot) watch every state change here; unlike OnGameStateChanged
-    // this is not cleared when the game scene goes away.
-    static void SetStateChangeObserver(std::function<void(GameState, GameState)> observer);
 
     // ---- scene references ----
     engine::Handle<GameConfigs> gameConfigs;

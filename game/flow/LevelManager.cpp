@@ -1,15 +1,13 @@
 #include "game/flow/LevelManager.h"
 
 #include <chrono>
-
-#include "game/flow/RunReport.h"
-
 #include <stdexcept>
 #include <string>
 
 #include "engine/core/Random.h"
 #include "engine/core/Statics.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "game/flow/GameWatch.h"
 
 namespace game {
 
@@ -61,8 +59,11 @@ void LevelManager::LoadLevel(int level) {
                                                               nullptr, &origin, &identity);
     CurrentLevel = CurrentLevelObject->GetComponent<Level>();
     if (CurrentLevel) CurrentLevel->Initialize();
-    RunReport::RecordLevelLoad(
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - loadStart).count());
+    if (!GameWatch::LevelLoaded.Empty()) {
+        GameWatch::LevelLoaded.Invoke(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - loadStart)
+                .count());
+    }
     if (!OnLevelLoaded.Empty()) OnLevelLoaded.Invoke();
 }
 

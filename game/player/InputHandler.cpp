@@ -77,7 +77,7 @@ void InputHandler::Update() {
 }
 
 bool InputHandler::IsPointerOverUIObject() {
-    engine::EventSystem* events = engine::EventSystem::current();
+    engine::EventSystem* events = engine::EventSystem::Find();
     if (!events) return false;
     engine::PointerEventData e;
     e.position = engine::Input::PointerPosition();

@@ -35,7 +35,7 @@ std::vector<std::string>& Trace::Lines() {
 }
 void Trace::Clear() { Lines().clear(); }
 void Trace::Add(const std::string& object, const std::string& callback) {
-    engine::World* w = engine::World::TryCurrent();
+    engine::World* w = engine::World::FindCurrent();
     const std::string frame = w ? std::to_string(w->time().frameCount) : "-";
     const std::string phase = w ? engine::PhaseName(w->phase()) : "-";
     Lines().push_back(frame + " " + phase + " " + object + " " + callback);

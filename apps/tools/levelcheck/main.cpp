@@ -20,10 +20,10 @@
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/PublisherSdk.h"
 #include "game/GameTypes.h"
-#include "game/flow/Autoplay.h"
+#include "game/bot/Autoplay.h"
 #include "game/flow/LevelData.h"
 #include "game/flow/LevelManager.h"
-#include "game/flow/LevelValidator.h"
+#include "game/bot/LevelValidator.h"
 
 namespace {
 

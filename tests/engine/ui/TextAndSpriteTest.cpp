@@ -81,7 +81,7 @@ TEST_F(TextTest, ParticleBurstRestartsOnStopAndPlay) {
     EXPECT_EQ(fx->particles().size(), 12u);
     EXPECT_EQ(fx->particles()[0].age, 0.f);
     Frames(40);  // past the lifetime and the duration
-    EXPECT_FALSE(fx->isAlive());
+    EXPECT_FALSE(fx->IsAlive());
 }
 
 }  // namespace

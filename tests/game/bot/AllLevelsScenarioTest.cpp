@@ -3,10 +3,10 @@
 // every level with something that pays must pay, and no callback may raise an error.
 #include <gtest/gtest.h>
 
-#include "game/flow/Autoplay.h"
+#include "game/bot/Autoplay.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
-#include "game/flow/LevelValidator.h"
+#include "game/bot/LevelValidator.h"
 #include "tests/game/common/GameTestFixture.h"
 
 namespace {

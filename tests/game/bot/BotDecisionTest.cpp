@@ -7,7 +7,7 @@
 
 #include "engine/platform/PlayerPrefs.h"
 #include "game/flow/PlayerStats.h"
-#include "game/flow/RunReport.h"
+#include "game/bot/RunReport.h"
 #include "game/player/InputHandler.h"
 #include "game/track/DoorController.h"
 #include "game/upgrades/UpgradeItems.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "game/flow/LevelValidator.h"
+#include "game/bot/LevelValidator.h"
 #include "game/track/DoorController.h"
 #include "tests/game/common/GameTestFixture.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "game/flow/AutoplayPilot.h"
+#include "game/bot/AutoplayPilot.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "game/flow/AutoplayPilot.h"
+#include "game/bot/AutoplayPilot.h"
 #include "tests/game/bot/BotFixture.h"
 
 namespace {

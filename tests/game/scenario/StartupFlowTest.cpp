@@ -8,6 +8,7 @@
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/PublisherSdk.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/GameWatch.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/PlayerStats.h"
 #include "game/ui/MoneyPanel.h"
@@ -17,6 +18,7 @@
 namespace {
 
 using game::GameManager;
+using game::GameWatch;
 using game::GameState;
 
 struct Change {
@@ -28,10 +30,15 @@ class StartupFlowTest : public gametest::GameFixture {
 protected:
     void SetUp() override {
         GameFixture::SetUp();
-        GameManager::SetStateChangeObserver([this](GameState from, GameState to) {
+        watch = GameWatch::StateChanged.Add(nullptr, [this](GameState from, GameState to) {
             changes.push_back({engine::Time::unscaledTime(), from, to});
         });
     }
+    void TearDown() override {
+        GameWatch::StateChanged.Remove(watch);
+        GameFixture::TearDown();
+    }
+    engine::SubscriptionId watch;
     std::vector<Change> changes;
 };
 

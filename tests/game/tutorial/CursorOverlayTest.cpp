@@ -157,7 +157,7 @@ TEST_F(CursorOverlayTest, TapsGoThroughTheCursorToTheUiBelow) {
     Step(2);
     EXPECT_EQ(clicks, 1);
     std::vector<engine::RaycastResult> hits;
-    engine::EventSystem::current()->RaycastAll(glm::vec2(360, 640), hits);
+    engine::EventSystem::Find()->RaycastAll(glm::vec2(360, 640), hits);
     for (const auto& hit : hits)
         EXPECT_FALSE(hit.gameObject->transform()->IsChildOf(cursor->transform()));
 }

@@ -1,4 +1,4 @@
-#include "game/flow/LevelValidator.h"
+#include "game/bot/LevelValidator.h"
 
 #include <fmt/format.h>
 #include <algorithm>

@@ -10,11 +10,14 @@
 #include <chrono>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "engine/core/Event.h"
 #include "engine/core/World.h"
 #include "engine/input/ScriptedInputBackend.h"
-#include "game/flow/AutoplayPilot.h"
+#include "game/bot/AutoplayPilot.h"
+#include "game/flow/GameState.h"
 
 namespace engine {
 class Button;
@@ -73,10 +76,11 @@ public:
     // "Level 3: win in 41.2 s, money +130, voltage peak 85"
     static std::string Describe(const LevelResult& r);
 
+    ~Autoplay() override;
     void OnEndOfFrame() override;
 
 private:
-    void OnStateChanged(int from, int to, float now);
+    void OnStateChanged(GameState from, GameState to, float now);
     bool ReadyToTap(float now) const;
     // Presses and releases at the button's centre; false when it cannot be tapped now.
     bool TapButton(engine::Button* button, float now);
@@ -89,7 +93,9 @@ private:
 
     Options _options;
     engine::ScriptedInputBackend* _script = nullptr;
-    int _watchedState = -1;
+    // State changes heard from the game since the last end of frame, handled there in order.
+    engine::SubscriptionId _stateWatch;
+    std::vector<std::pair<GameState, GameState>> _stateChanges;
     float _stateSince = 0;
     float _lastTap = -1000;
     int _taps = 0;

@@ -9,13 +9,13 @@
 //    "money": 100,
 //    "frame": {"count", "simMsMedian", "simMsP99", "allocationsPerFrameSteady", "renderMsMedian"},
 //    "rssPeakMB": 80, "levelLoadMsMax": 3.1}
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include <optional>
-
 #include "engine/app/FrameStats.h"
+#include "engine/core/Event.h"
 #include "engine/core/World.h"
 #include "game/flow/GameState.h"
 
@@ -23,6 +23,8 @@ namespace game {
 
 class RunReport : public engine::WorldSystem {
 public:
+    ~RunReport() override;
+
     struct StateChange {
         float t;
         GameState from;
@@ -59,8 +61,6 @@ public:
     // Frame timing, allocations, memory and level loads (the run's loop feeds it).
     engine::FrameStats& frameStats() { return _frameStats; }
     void SetRenderMsMedian(float ms) { _renderMsMedian = ms; }
-    // Level loads report here when a report is being recorded.
-    static void RecordLevelLoad(double ms);
 
     std::string ToJson() const;
     // Writes ToJson() to the file; false with the reason when it cannot be written.
@@ -78,6 +78,9 @@ private:
     std::optional<float> _renderMsMedian;
     size_t _noticesSeen = 0;
     int _levelFirstFrame = 0;
+    // Subscriptions to the game's watch events, removed with the report.
+    engine::SubscriptionId _stateWatch;
+    engine::SubscriptionId _loadWatch;
 };
 
 }  // namespace game

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/core/Color.h"
-#include "engine/render/gl/GlShader.h"
+#include "engine/gl/GlShader.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/render/gl/GlyphAtlas.h"
+#include "engine/gl/GlyphAtlas.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>

@@ -1,4 +1,4 @@
-#include "engine/render/gl/TextLayout.h"
+#include "engine/gl/TextLayout.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "game/flow/Autoplay.h"
+#include "game/bot/Autoplay.h"
 
 #include <fmt/format.h>
 #include <algorithm>
@@ -15,9 +15,10 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/GameWatch.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/PlayerStats.h"
-#include "game/flow/RunReport.h"
+#include "game/bot/RunReport.h"
 #include "game/player/InputHandler.h"
 #include "game/player/PlayerController.h"
 #include "game/tutorial/TutorialManager.h"
@@ -52,7 +53,7 @@ glm::vec2 Centre(engine::Button* button) {
 
 // What a tap at `point` would click: the click handler nearest the top-most hit.
 engine::IPointerClickHandler* TopClickHandler(glm::vec2 point) {
-    engine::EventSystem* events = engine::EventSystem::current();
+    engine::EventSystem* events = engine::EventSystem::Find();
     if (!events) return nullptr;
     std::vector<engine::RaycastResult> hits;
     events->RaycastAll(point, hits);
@@ -82,8 +83,15 @@ Autoplay& Autoplay::Install(Options options) {
     Autoplay& bot = engine::World::Current().GetSystem<Autoplay>();
     bot._options = options;
     bot._script = &engine::Input::Install<engine::ScriptedInputBackend>();
+    bot._stateSince = engine::Time::unscaledTime();
+    if (!bot._stateWatch) {
+        bot._stateWatch = GameWatch::StateChanged.Add(
+            nullptr, [b = &bot](GameState from, GameState to) { b->_stateChanges.emplace_back(from, to); });
+    }
     return bot;
 }
+
+Autoplay::~Autoplay() { GameWatch::StateChanged.Remove(_stateWatch); }
 
 std::string Autoplay::Describe(const LevelResult& r) {
     std::string speed;
@@ -246,9 +254,7 @@ void Autoplay::Drive(float now) {
     }
 }
 
-void Autoplay::OnStateChanged(int from, int to, float now) {
-    const auto f = static_cast<GameState>(from);
-    const auto t = static_cast<GameState>(to);
+void Autoplay::OnStateChanged(GameState f, GameState t, float now) {
     if (t == GameState::InGame && f == GameState::Menu) {
         _inLevel = true;
         _levelEnded = false;
@@ -303,12 +309,14 @@ void Autoplay::CloseLevel(float /*now*/) {
 
 void Autoplay::OnEndOfFrame() {
     const float now = engine::Time::unscaledTime();
-    const int state = static_cast<int>(GameManager::gameState);
-    if (state != _watchedState) {
-        if (_watchedState >= 0) OnStateChanged(_watchedState, state, now);
-        _watchedState = state;
+    // Handled here rather than as they happen, so that the bot reads the squad and the level
+    // as the frame left them.
+    for (size_t i = 0; i < _stateChanges.size(); ++i) {
+        const auto [from, to] = _stateChanges[i];
+        OnStateChanged(from, to, now);
         _stateSince = now;
     }
+    _stateChanges.clear();
     // Money counts from the start tap until the level's record closes; spending is not income.
     if (_inLevel) {
         const float money = PlayerStats::Money();

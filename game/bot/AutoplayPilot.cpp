@@ -1,4 +1,4 @@
-#include "game/flow/AutoplayPilot.h"
+#include "game/bot/AutoplayPilot.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "engine/render/gl/QuadBatch.h"
+#include "engine/gl/QuadBatch.h"
 
 #include <cstddef>
 

@@ -1,4 +1,4 @@
-#include "engine/render/gl/SceneRenderer.h"
+#include "engine/gl/SceneRenderer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,8 +17,8 @@
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/TextLabel.h"
 #include "engine/render/TrailRenderer.h"
-#include "engine/render/gl/GlResources.h"
-#include "engine/render/gl/UiRenderer.h"
+#include "engine/gl/GlResources.h"
+#include "engine/gl/UiRenderer.h"
 #include "engine/ui/Canvas.h"
 
 namespace engine {

@@ -13,9 +13,9 @@
 #include <glm/glm.hpp>
 #include <vector>
 
-#include "engine/render/gl/GlMeshCache.h"
-#include "engine/render/gl/GlShader.h"
-#include "engine/render/gl/TextLayout.h"
+#include "engine/gl/GlMeshCache.h"
+#include "engine/gl/GlShader.h"
+#include "engine/gl/TextLayout.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/render/gl/GlShader.h"
+#include "engine/gl/GlShader.h"
 
 #include <stdexcept>
 #include <vector>

@@ -4,9 +4,9 @@
 // OpenGL 3.3 core context; construct it after the window has made one.
 #include <memory>
 
-#include "engine/render/gl/GlResources.h"
-#include "engine/render/gl/SceneRenderer.h"
-#include "engine/render/gl/UiRenderer.h"
+#include "engine/gl/GlResources.h"
+#include "engine/gl/SceneRenderer.h"
+#include "engine/gl/UiRenderer.h"
 
 namespace engine {
 

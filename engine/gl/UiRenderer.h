@@ -13,7 +13,7 @@
 #include <glm/glm.hpp>
 #include <vector>
 
-#include "engine/render/gl/TextLayout.h"
+#include "engine/gl/TextLayout.h"
 
 namespace engine {
 

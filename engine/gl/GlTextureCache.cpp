@@ -1,4 +1,4 @@
-#include "engine/render/gl/GlTextureCache.h"
+#include "engine/gl/GlTextureCache.h"
 
 #include "engine/render/Texture.h"
 

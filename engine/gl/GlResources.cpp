@@ -1,4 +1,4 @@
-#include "engine/render/gl/GlResources.h"
+#include "engine/gl/GlResources.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,10 +1,10 @@
 #pragma once
 // The GPU-side state every pass of the OpenGL renderer shares: mesh and texture copies, the
 // quad batch and the glyph atlas. Made once the GL context exists.
-#include "engine/render/gl/GlMeshCache.h"
-#include "engine/render/gl/GlTextureCache.h"
-#include "engine/render/gl/GlyphAtlas.h"
-#include "engine/render/gl/QuadBatch.h"
+#include "engine/gl/GlMeshCache.h"
+#include "engine/gl/GlTextureCache.h"
+#include "engine/gl/GlyphAtlas.h"
+#include "engine/gl/QuadBatch.h"
 
 namespace engine {
 

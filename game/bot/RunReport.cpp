@@ -1,11 +1,11 @@
-#include "game/flow/RunReport.h"
+#include "game/bot/RunReport.h"
 
 #include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Time.h"
 #include "engine/platform/PublisherSdk.h"
-#include "game/flow/GameManager.h"
+#include "game/flow/GameWatch.h"
 #include "game/flow/PlayerStats.h"
 
 namespace game {
@@ -13,10 +13,20 @@ namespace game {
 RunReport& RunReport::Begin() {
     RunReport& report = engine::World::Current().GetSystem<RunReport>();
     report._noticesSeen = engine::PublisherSdk::Notices().size();
-    GameManager::SetStateChangeObserver([r = &report](GameState from, GameState to) {
-        r->_stateChanges.push_back({engine::Time::unscaledTime(), from, to});
-    });
+    if (!report._stateWatch) {
+        report._stateWatch =
+            GameWatch::StateChanged.Add(nullptr, [r = &report](GameState from, GameState to) {
+                r->_stateChanges.push_back({engine::Time::unscaledTime(), from, to});
+            });
+        report._loadWatch = GameWatch::LevelLoaded.Add(
+            nullptr, [r = &report](double ms) { r->_frameStats.RecordLevelLoad(ms); });
+    }
     return report;
+}
+
+RunReport::~RunReport() {
+    GameWatch::StateChanged.Remove(_stateWatch);
+    GameWatch::LevelLoaded.Remove(_loadWatch);
 }
 
 void RunReport::CollectNotices() {
@@ -69,11 +79,6 @@ void RunReport::AddLevel(LevelEntry entry) {
     if (!entry.simMsMedian) entry.simMsMedian = _frameStats.SimMsMedian(_levelFirstFrame);
     if (!entry.simMsP99) entry.simMsP99 = _frameStats.SimMsP99(_levelFirstFrame);
     _levels.push_back(std::move(entry));
-}
-
-void RunReport::RecordLevelLoad(double ms) {
-    engine::World* w = engine::World::TryCurrent();
-    if (RunReport* r = w ? w->FindSystem<RunReport>() : nullptr) r->_frameStats.RecordLevelLoad(ms);
 }
 
 bool RunReport::Write(const std::string& path, std::string* error) const {

@@ -1,4 +1,4 @@
-#include "game/flow/DebugOptionRunner.h"
+#include "game/bot/DebugOptionRunner.h"
 
 #include "engine/core/Log.h"
 #include "game/flow/GameManager.h"

@@ -1,4 +1,4 @@
-#include "engine/render/gl/UiRenderer.h"
+#include "engine/gl/UiRenderer.h"
 
 #include <epoxy/gl.h>
 
@@ -8,7 +8,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
-#include "engine/render/gl/GlResources.h"
+#include "engine/gl/GlResources.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"

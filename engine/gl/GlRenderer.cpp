@@ -1,4 +1,4 @@
-#include "engine/render/gl/GlRenderer.h"
+#include "engine/gl/GlRenderer.h"
 
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"

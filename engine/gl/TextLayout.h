@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/gl/GlyphAtlas.h"
+#include "engine/gl/GlyphAtlas.h"
 
 namespace engine {
 
