@@ -10,7 +10,9 @@
 
 namespace benchalloc {
 inline std::atomic<long long> g_allocations{0};
-inline long long Count() { return g_allocations.load(std::memory_order_relaxed); }
+inline long long Count() {
+    return g_allocations.load(std::memory_order_relaxed);
+}
 }  // namespace benchalloc
 
 void* operator new(std::size_t n) {
@@ -23,7 +25,15 @@ void* operator new[](std::size_t n) {
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}

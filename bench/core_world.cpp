@@ -13,7 +13,9 @@ namespace {
 
 class Spinner : public Behaviour {
     SPARK_OBJECT(Spinner, Behaviour)
-    static void Reflect(TypeBuilder<Spinner>& t) { t.Field("speed", &Spinner::speed).Field("target", &Spinner::target); }
+    static void Reflect(TypeBuilder<Spinner>& t) {
+        t.Field("speed", &Spinner::speed).Field("target", &Spinner::target);
+    }
     float speed = 1;
     float angle = 0;
     Handle<Transform> target;
@@ -23,7 +25,8 @@ class Spinner : public Behaviour {
 GameObject* MakeTemplate(World& w, int objects) {
     GameObject* root = w.CreateTemplateObject("Level");
     std::vector<GameObject*> groups;
-    for (int g = 0; g < objects / 20; ++g) groups.push_back(w.CreateTemplateObject("Group", root->transform()));
+    for (int g = 0; g < objects / 20; ++g)
+        groups.push_back(w.CreateTemplateObject("Group", root->transform()));
     for (int i = 0; i < objects - 1 - static_cast<int>(groups.size()); ++i) {
         GameObject* go = w.CreateTemplateObject("Item", groups[i % groups.size()]->transform());
         go->transform()->SetLocalPosition({float(i % 7), 0, float(i)});
@@ -65,8 +68,8 @@ void BM_Update10000Behaviours(benchmark::State& state) {
         allocs += benchalloc::Count() - before;
         ++frames;
     }
-    state.counters["ns_per_behaviour"] =
-        benchmark::Counter(10000.0 * state.iterations(), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_behaviour"] = benchmark::Counter(
+        10000.0 * state.iterations(), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["allocs_per_frame"] = frames ? double(allocs) / double(frames) : 0;
 }
 BENCHMARK(BM_Update10000Behaviours)->Unit(benchmark::kMicrosecond);

@@ -20,8 +20,8 @@
 #include "game/GameTypes.h"
 #include "game/bot/Autoplay.h"
 #include "game/bot/DebugOptionRunner.h"
-#include "game/flow/DebugOptions.h"
 #include "game/bot/RunReport.h"
+#include "game/flow/DebugOptions.h"
 
 namespace {
 
@@ -39,7 +39,8 @@ struct Options {
     std::string screenshot;
 };
 
-int RunHeadless(engine::World& world, const Options& o, const game::Autoplay* bot, game::RunReport* report) {
+int RunHeadless(engine::World& world, const Options& o, const game::Autoplay* bot,
+                game::RunReport* report) {
     const float dt = static_cast<float>(o.fixedStep);
     const bool bounded = o.frames >= 0 || o.seconds >= 0;
     const bool untilLevels = bot && o.levels > 0;
@@ -84,10 +85,12 @@ void AddDebugOptionsToConsole(engine::DebugConsole& console, game::DebugOptions&
     for (const auto& m : game::DebugOptions::Members()) {
         const std::string name = m.name;
         if (m.kind == game::DebugOptions::Member::Kind::Operation) {
-            console.AddAction(m.category, name, [&options, name] { options.Invoke(name, std::nullopt); });
+            console.AddAction(m.category, name,
+                              [&options, name] { options.Invoke(name, std::nullopt); });
         } else {
             console.AddIntAction(
-                m.category, name, [&options, name](int v) { options.Invoke(name, std::to_string(v)); },
+                m.category, name,
+                [&options, name](int v) { options.Invoke(name, std::to_string(v)); },
                 options.JumpToLevel());
         }
     }

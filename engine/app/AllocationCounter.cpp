@@ -11,8 +11,12 @@ constinit std::atomic<bool> g_installed{false};
 constinit thread_local int t_excludedDepth = 0;
 }  // namespace
 
-AllocationCounter::Excluded::Excluded() noexcept { ++t_excludedDepth; }
-AllocationCounter::Excluded::~Excluded() { --t_excludedDepth; }
+AllocationCounter::Excluded::Excluded() noexcept {
+    ++t_excludedDepth;
+}
+AllocationCounter::Excluded::~Excluded() {
+    --t_excludedDepth;
+}
 
 bool AllocationCounter::Installed() {
     return g_installed.load(std::memory_order_relaxed);

@@ -22,19 +22,24 @@ std::unordered_map<std::string, AssetDatabase::FileLoader>& Loaders() {
     return l;
 }
 
-std::string Stem(const std::string& path) { return fs::path(path).stem().string(); }
+std::string Stem(const std::string& path) {
+    return fs::path(path).stem().string();
+}
 }  // namespace
 
 // Resolves the references of one file once all of its objects exist.
 class AssetDatabase::FileContext : public ReferenceResolver {
 public:
-    FileContext(AssetDatabase& db, std::string file, bool isScene) : _db(db), _file(std::move(file)), _isScene(isScene) {}
+    FileContext(AssetDatabase& db, std::string file, bool isScene)
+        : _db(db), _file(std::move(file)), _isScene(isScene) {}
 
-    void Defer(const Json& ref, const TypeInfo* wanted, std::string jsonPath, std::function<void(Object*)> assign) override {
+    void Defer(const Json& ref, const TypeInfo* wanted, std::string jsonPath,
+               std::function<void(Object*)> assign) override {
         _pending.push_back({ref, wanted, std::move(jsonPath), std::move(assign)});
     }
 
-    Object* ReadInlineAsset(const Json& def, const TypeInfo* wanted, std::string jsonPath) override {
+    Object* ReadInlineAsset(const Json& def, const TypeInfo* wanted,
+                            std::string jsonPath) override {
         ReadContext c(_file, this, jsonPath);
         Object* o = _db.BuildAssetWith(def, c, _file, Stem(_file));
         if (wanted && !o->GetType().IsA(*wanted)) {
@@ -62,23 +67,29 @@ private:
         std::function<void(Object*)> assign;
     };
 
-    [[noreturn]] void Fail(const Pending& p, const std::string& msg) const { throw DataError(_file, p.path, msg); }
+    [[noreturn]] void Fail(const Pending& p, const std::string& msg) const {
+        throw DataError(_file, p.path, msg);
+    }
 
     Object* Resolve(const Pending& p) {
         const Json& r = p.ref;
-        if (!r.is_object()) Fail(p, "expected a reference {\"ref\"|\"asset\"|\"template\": path} or null");
+        if (!r.is_object())
+            Fail(p, "expected a reference {\"ref\"|\"asset\"|\"template\": path} or null");
         std::string componentName;
         if (r.contains("component")) {
             if (!r["component"].is_string()) Fail(p, "\"component\" must be a type name");
             componentName = r["component"].get<std::string>();
-            if (!TypeRegistry::Find(componentName)) Fail(p, "unknown component type \"" + componentName + "\"");
+            if (!TypeRegistry::Find(componentName))
+                Fail(p, "unknown component type \"" + componentName + "\"");
         }
         if (r.contains("ref")) {
             if (!r["ref"].is_string()) Fail(p, "\"ref\" must be a path");
             GameObject* go = FindByPath(r["ref"].get<std::string>());
             if (!go) Fail(p, "no object at path \"" + r["ref"].get<std::string>() + "\"");
             Object* o = SelectOnObject(go, p.wanted, componentName);
-            if (!o) Fail(p, "object \"" + r["ref"].get<std::string>() + "\" has no " + Wanted(p, componentName));
+            if (!o)
+                Fail(p, "object \"" + r["ref"].get<std::string>() + "\" has no " +
+                            Wanted(p, componentName));
             return o;
         }
         if (r.contains("template")) {
@@ -92,14 +103,17 @@ private:
                 Fail(p, e.what());
             }
             Object* o = SelectOnObject(go, p.wanted, componentName);
-            if (!o) Fail(p, "template \"" + r["template"].get<std::string>() + "\" has no " + Wanted(p, componentName));
+            if (!o)
+                Fail(p, "template \"" + r["template"].get<std::string>() + "\" has no " +
+                            Wanted(p, componentName));
             return o;
         }
         if (r.contains("asset")) {
             if (!r["asset"].is_string()) Fail(p, "\"asset\" must be a path");
             Object* o = _db.LoadAsset(r["asset"].get<std::string>());
             if (p.wanted && !o->GetType().IsA(*p.wanted)) {
-                Fail(p, "asset \"" + r["asset"].get<std::string>() + "\" is a " + o->GetType().name + ", not a " + p.wanted->name);
+                Fail(p, "asset \"" + r["asset"].get<std::string>() + "\" is a " +
+                            o->GetType().name + ", not a " + p.wanted->name);
             }
             return o;
         }
@@ -118,7 +132,8 @@ private:
             for (GameObject* r : roots) {
                 if (r->name() != first) continue;
                 if (slash == std::string::npos) return r;
-                if (Transform* t = r->transform()->Find(path.substr(slash + 1))) return t->gameObject();
+                if (Transform* t = r->transform()->Find(path.substr(slash + 1)))
+                    return t->gameObject();
             }
             return nullptr;
         }
@@ -155,7 +170,9 @@ std::string AssetDatabase::DefaultRoot() {
     return SPARK_ASSETS_DIR;
 }
 
-void AssetDatabase::SetRoot(std::string root) { _root = std::move(root); }
+void AssetDatabase::SetRoot(std::string root) {
+    _root = std::move(root);
+}
 
 std::string AssetDatabase::FullPath(const std::string& path) const {
     // Data files name each other by paths inside the assets folder; an absolute path or one that
@@ -193,12 +210,14 @@ ProjectSettings AssetDatabase::LoadProjectSettings(const std::string& path) {
 }
 
 void AssetDatabase::InstallSceneBuilder() {
-    World::Current().SetSceneBuilder([this](const std::string& path) { return BuildSceneRoots(path); });
+    World::Current().SetSceneBuilder(
+        [this](const std::string& path) { return BuildSceneRoots(path); });
 }
 
 // ---- objects
 
-Object* AssetDatabase::SelectOnObject(GameObject* go, const TypeInfo* wanted, const std::string& componentName) {
+Object* AssetDatabase::SelectOnObject(GameObject* go, const TypeInfo* wanted,
+                                      const std::string& componentName) {
     const TypeInfo* type = componentName.empty() ? wanted : TypeRegistry::Find(componentName);
     if (!type || type == &Object::StaticType() || type->IsA(GameObject::StaticType())) return go;
     if (type->IsA(Transform::StaticType())) return go->transform();
@@ -209,11 +228,12 @@ Object* AssetDatabase::SelectOnObject(GameObject* go, const TypeInfo* wanted, co
 }
 
 void AssetDatabase::ApplyCommon(GameObject* go, const Json& def, ReadContext& c, bool isInstance) {
-    static const char* kKeys[] = {"name", "active", "layer", "tag", "position", "rotation", "scale",
-                                  "components", "children", "instance", "set"};
+    static const char* kKeys[] = {"name",     "active",   "layer", "tag",
+                                  "position", "rotation", "scale", "components",
+                                  "children", "instance", "set"};
     for (auto it = def.begin(); it != def.end(); ++it) {
-        if (std::find_if(std::begin(kKeys), std::end(kKeys), [&](const char* k) { return it.key() == k; }) ==
-            std::end(kKeys)) {
+        if (std::find_if(std::begin(kKeys), std::end(kKeys),
+                         [&](const char* k) { return it.key() == k; }) == std::end(kKeys)) {
             ReadContext::Scope s(c, it.key());
             c.Fail("unknown key \"" + it.key() + "\" in an object definition");
         }
@@ -280,13 +300,15 @@ void AssetDatabase::ApplyCommon(GameObject* go, const Json& def, ReadContext& c,
     }
 }
 
-void AssetDatabase::AddComponents(GameObject* go, const Json& list, FileContext& /*fc*/, ReadContext& c) {
+void AssetDatabase::AddComponents(GameObject* go, const Json& list, FileContext& /*fc*/,
+                                  ReadContext& c) {
     ReadContext::Scope s(c, "components");
     if (!list.is_array()) c.Fail("expected an array of components");
     for (size_t i = 0; i < list.size(); ++i) {
         ReadContext::Scope item(c, i);
         const Json& cd = list[i];
-        if (!cd.is_object() || !cd.contains("type") || !cd["type"].is_string()) c.Fail("a component needs a \"type\"");
+        if (!cd.is_object() || !cd.contains("type") || !cd["type"].is_string())
+            c.Fail("a component needs a \"type\"");
         const std::string typeName = cd["type"].get<std::string>();
         const TypeInfo* type = TypeRegistry::Find(typeName);
         {
@@ -317,7 +339,8 @@ void AssetDatabase::AddComponents(GameObject* go, const Json& list, FileContext&
     }
 }
 
-GameObject* AssetDatabase::BuildObject(const Json& def, Transform* parent, FileContext& fc, ReadContext& c) {
+GameObject* AssetDatabase::BuildObject(const Json& def, Transform* parent, FileContext& fc,
+                                       ReadContext& c) {
     if (!def.is_object()) c.Fail("expected an object definition");
     World& w = World::Current();
     GameObject* go = nullptr;
@@ -362,8 +385,10 @@ GameObject* AssetDatabase::BuildObject(const Json& def, Transform* parent, FileC
             const TypeInfo* type = TypeRegistry::Find(typeName);
             if (!type) c.Fail("unknown component type \"" + typeName + "\"");
             Object* comp = SelectOnObject(target, type, "");
-            if (!comp || comp == target) c.Fail("the instance has no " + typeName + (path.empty() ? "" : " at " + path));
-            if (std::find(setComponents.begin(), setComponents.end(), comp) != setComponents.end()) {
+            if (!comp || comp == target)
+                c.Fail("the instance has no " + typeName + (path.empty() ? "" : " at " + path));
+            if (std::find(setComponents.begin(), setComponents.end(), comp) !=
+                setComponents.end()) {
                 c.Fail("another key of \"set\" already sets this " + typeName);
             }
             setComponents.push_back(comp);
@@ -447,9 +472,11 @@ std::vector<GameObject*> AssetDatabase::BuildSceneRoots(const std::string& path)
 
 // ---- data assets
 
-Object* AssetDatabase::BuildAssetWith(const Json& def, ReadContext& c, const std::string& file, const std::string& defaultName) {
+Object* AssetDatabase::BuildAssetWith(const Json& def, ReadContext& c, const std::string& file,
+                                      const std::string& defaultName) {
     (void)file;
-    if (!def.is_object() || !def.contains("type") || !def["type"].is_string()) c.Fail("a data asset needs a \"type\"");
+    if (!def.is_object() || !def.contains("type") || !def["type"].is_string())
+        c.Fail("a data asset needs a \"type\"");
     const std::string typeName = def["type"].get<std::string>();
     const TypeInfo* type = TypeRegistry::Find(typeName);
     {

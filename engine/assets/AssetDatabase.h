@@ -57,7 +57,9 @@ public:
     T* Load(const std::string& path) {
         Object* o = LoadAsset(path);
         T* t = dynamic_cast<T*>(o);
-        if (o && !t) throw DataError(path, "", "asset is a " + o->GetType().name + ", not a " + T::StaticType().name);
+        if (o && !t)
+            throw DataError(path, "",
+                            "asset is a " + o->GetType().name + ", not a " + T::StaticType().name);
         return t;
     }
     // The root objects of a scene file, inert, ready for World::AdoptIntoScene.
@@ -82,14 +84,16 @@ public:
     static void RegisterLoader(std::string extension, FileLoader loader);
 
     // Component of `type` (is-a) on `go`, or its Transform, or go itself for GameObject/Object.
-    static Object* SelectOnObject(GameObject* go, const TypeInfo* wanted, const std::string& componentName);
+    static Object* SelectOnObject(GameObject* go, const TypeInfo* wanted,
+                                  const std::string& componentName);
 
 private:
     class FileContext;
     Json ReadJsonFile(const std::string& path) const;
     GameObject* BuildObject(const Json& def, Transform* parent, FileContext& fc, ReadContext& c);
     GameObject* BuildTemplateFromJsonImpl(const Json& def, const std::string& path);
-    Object* BuildAssetWith(const Json& def, ReadContext& c, const std::string& file, const std::string& defaultName);
+    Object* BuildAssetWith(const Json& def, ReadContext& c, const std::string& file,
+                           const std::string& defaultName);
     void ApplyCommon(GameObject* go, const Json& def, ReadContext& c, bool isInstance);
     void AddComponents(GameObject* go, const Json& list, FileContext& fc, ReadContext& c);
 

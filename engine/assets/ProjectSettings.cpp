@@ -60,7 +60,8 @@ ProjectSettings ProjectSettings::Load(const std::string& file) {
         collides.fill(0);
         for (size_t i = 0; i < pairs.size(); ++i) {
             ReadContext::Scope p(c, i);
-            if (!pairs[i].is_array() || pairs[i].size() != 2) c.Fail("expected a pair of layer names");
+            if (!pairs[i].is_array() || pairs[i].size() != 2)
+                c.Fail("expected a pair of layer names");
             int a, b;
             {
                 ReadContext::Scope p0(c, size_t{0});

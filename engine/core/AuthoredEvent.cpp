@@ -12,12 +12,24 @@ uint64_t NextSubscriptionId() {
     return ++next;
 }
 
-EventArg ToEventArg() { return std::monostate{}; }
-EventArg ToEventArg(int v) { return v; }
-EventArg ToEventArg(float v) { return v; }
-EventArg ToEventArg(bool v) { return v; }
-EventArg ToEventArg(const std::string& v) { return v; }
-EventArg ToEventArg(Object* v) { return Handle<Object>(v); }
+EventArg ToEventArg() {
+    return std::monostate{};
+}
+EventArg ToEventArg(int v) {
+    return v;
+}
+EventArg ToEventArg(float v) {
+    return v;
+}
+EventArg ToEventArg(bool v) {
+    return v;
+}
+EventArg ToEventArg(const std::string& v) {
+    return v;
+}
+EventArg ToEventArg(Object* v) {
+    return Handle<Object>(v);
+}
 
 static EventArg ReadArg(const Json& j, ReadContext& c) {
     if (j.is_boolean()) return j.get<bool>();
@@ -54,7 +66,9 @@ void ReadPersistentCalls(const Json& j, std::vector<PersistentCall>& calls, Read
         c.resolver()->Defer(call["target"], nullptr, path, [target, path, file](Object* o) {
             if (!o) throw DataError(file, path, "the call's target is missing");
             if (!o->GetType().FindMethod(target->method)) {
-                throw DataError(file, path, "unknown member \"" + target->method + "\" of " + o->GetType().name);
+                throw DataError(
+                    file, path,
+                    "unknown member \"" + target->method + "\" of " + o->GetType().name);
             }
             target->target = Handle<Object>(o);
         });

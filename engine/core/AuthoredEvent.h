@@ -30,8 +30,7 @@ EventArg ToEventArg(bool v);
 EventArg ToEventArg(const std::string& v);
 EventArg ToEventArg(Object* v);
 template <class T>
-    requires std::is_base_of_v<Object, T>
-EventArg ToEventArg(T* v) {
+requires std::is_base_of_v<Object, T> EventArg ToEventArg(T* v) {
     return ToEventArg(static_cast<Object*>(v));
 }
 void ReadPersistentCalls(const Json& j, std::vector<PersistentCall>& calls, ReadContext& c);
@@ -75,7 +74,9 @@ struct FieldTraits<AuthoredEvent<Args...>> {
 
 template <>
 struct FieldTraits<PersistentCall> {
-    static void Read(const Json&, PersistentCall&, ReadContext& c) { c.Fail("persistent calls are read as a list"); }
+    static void Read(const Json&, PersistentCall&, ReadContext& c) {
+        c.Fail("persistent calls are read as a list");
+    }
     static void Copy(PersistentCall& d, const PersistentCall& s) {
         FieldTraits<Handle<Object>>::Copy(d.target, s.target);
         d.method = s.method;

@@ -4,7 +4,7 @@
 // only of the components that need them.
 namespace engine {
 
-class Collider;   // defined by the physics module
+class Collider;    // defined by the physics module
 struct Collision;  // defined by the physics module
 
 class ComponentCallbacks {

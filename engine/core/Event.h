@@ -38,8 +38,7 @@ class Event {
 public:
     // A member of `owner` (removable with Remove(owner, member)).
     template <class T, class C>
-        requires std::is_base_of_v<C, T>
-    SubscriptionId Add(T* owner, void (C::*member)(Args...)) {
+    requires std::is_base_of_v<C, T> SubscriptionId Add(T* owner, void (C::*member)(Args...)) {
         Sub s;
         s.owner = Handle<Object>(detail::ToObject(owner));
         s.hasOwner = true;
@@ -49,8 +48,7 @@ public:
     }
     // A callable owned by `owner` (may be null for static subscribers).
     template <class F>
-        requires std::is_invocable_v<F&, Args...>
-    SubscriptionId Add(const Object* owner, F&& fn) {
+    requires std::is_invocable_v<F&, Args...> SubscriptionId Add(const Object* owner, F&& fn) {
         Sub s;
         if (owner) {
             s.owner = Handle<Object>(const_cast<Object*>(owner));
@@ -89,7 +87,7 @@ public:
 private:
     struct Key {
         const void* owner = nullptr;
-        unsigned char member[sizeof(void (Object::*)()) * 2] = {};
+        unsigned char member[sizeof(void(Object::*)()) * 2] = {};
         bool operator==(const Key& o) const {
             return owner == o.owner && std::memcmp(member, o.member, sizeof(member)) == 0;
         }

@@ -30,7 +30,8 @@ void GameObject::SetLayer(int layer) {
 }
 
 Component* GameObject::AddComponent(const TypeInfo& type) {
-    if (!type.create) throw std::invalid_argument("cannot add component of abstract type " + type.name);
+    if (!type.create)
+        throw std::invalid_argument("cannot add component of abstract type " + type.name);
     if (!type.IsA(Component::StaticType()) || type.IsA(Transform::StaticType())) {
         throw std::invalid_argument(type.name + " is not a component type");
     }
@@ -43,7 +44,8 @@ Component* GameObject::AddComponent(const TypeInfo& type) {
 
 std::string GameObject::PathName() const {
     std::string p = _name;
-    for (const Transform* t = _transform.parent(); t; t = t->parent()) p = t->gameObject()->name() + "/" + p;
+    for (const Transform* t = _transform.parent(); t; t = t->parent())
+        p = t->gameObject()->name() + "/" + p;
     return p;
 }
 

@@ -15,7 +15,9 @@ class Scene;
 // Objects live either in a scene (live: callbacks, finds, physics) or in a template (inert).
 class GameObject final : public Object {
     SPARK_OBJECT(GameObject, Object)
-    static void Reflect(TypeBuilder<GameObject>& t) { t.Method("SetActive", &GameObject::SetActive); }
+    static void Reflect(TypeBuilder<GameObject>& t) {
+        t.Method("SetActive", &GameObject::SetActive);
+    }
 
     GameObject();
     ~GameObject() override;
@@ -116,7 +118,8 @@ private:
     friend class Scene;
     template <class T>
     void AppendComponents(std::vector<T*>& out) const {
-        if constexpr (std::is_same_v<T, Transform>) out.push_back(const_cast<Transform*>(&_transform));
+        if constexpr (std::is_same_v<T, Transform>)
+            out.push_back(const_cast<Transform*>(&_transform));
         for (Component* c : _components) {
             if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
         }

@@ -15,7 +15,8 @@ void LogCallbackError(std::string_view what, const Object* where, const std::exc
     } else if (where) {
         name = where->name();
     }
-    Log::Error("{} failed{}{}: {}", what, name.empty() ? "" : " on ", name, e ? e->what() : "unknown exception");
+    Log::Error("{} failed{}{}: {}", what, name.empty() ? "" : " on ", name,
+               e ? e->what() : "unknown exception");
 }
 
 }  // namespace engine

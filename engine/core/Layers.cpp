@@ -21,7 +21,8 @@ LayerState& S() {
         d.names[4] = "Water";
         d.names[5] = "UI";
         d.collides.fill(0xffffffffu);
-        d.tags = {"Untagged", "Respawn", "Finish", "EditorOnly", "MainCamera", "Player", "GameController"};
+        d.tags = {"Untagged",   "Respawn", "Finish",        "EditorOnly",
+                  "MainCamera", "Player",  "GameController"};
         return d;
     }();
     return s;
@@ -30,10 +31,13 @@ const LayerState& Defaults() {
     static const LayerState d = S();
     return d;
 }
-SPARK_STATIC_RESET(Layers_Reset) { Layers::ResetToDefaults(); }
+SPARK_STATIC_RESET(Layers_Reset) {
+    Layers::ResetToDefaults();
+}
 }  // namespace
 
-void Layers::Configure(const std::array<std::string, kCount>& names, const std::array<uint32_t, kCount>& collides,
+void Layers::Configure(const std::array<std::string, kCount>& names,
+                       const std::array<uint32_t, kCount>& collides,
                        std::vector<std::string> tags) {
     (void)Defaults();
     S().names = names;
@@ -41,7 +45,9 @@ void Layers::Configure(const std::array<std::string, kCount>& names, const std::
     S().tags = std::move(tags);
 }
 
-void Layers::ResetToDefaults() { S() = Defaults(); }
+void Layers::ResetToDefaults() {
+    S() = Defaults();
+}
 
 int Layers::NameToLayer(std::string_view name) {
     for (int i = 0; i < kCount; ++i) {
@@ -87,14 +93,18 @@ void Layers::SetCollision(int a, int b, bool collide) {
     if (a < 0 || a >= kCount) throw std::out_of_range("a");
     if (b < 0 || b >= kCount) throw std::out_of_range("b");
     auto set = [&](int x, int y) {
-        if (collide) S().collides[x] |= 1u << y;
-        else S().collides[x] &= ~(1u << y);
+        if (collide)
+            S().collides[x] |= 1u << y;
+        else
+            S().collides[x] &= ~(1u << y);
     };
     set(a, b);
     set(b, a);
 }
 
-const std::vector<std::string>& Layers::tags() { return S().tags; }
+const std::vector<std::string>& Layers::tags() {
+    return S().tags;
+}
 bool Layers::IsTag(std::string_view tag) {
     const auto& t = S().tags;
     return std::find(t.begin(), t.end(), tag) != t.end();

@@ -15,7 +15,8 @@ public:
 
     // names[i] empty = unused layer; collides[i] has bit j set when layers i and j interact.
     static void Configure(const std::array<std::string, kCount>& names,
-                          const std::array<uint32_t, kCount>& collides, std::vector<std::string> tags);
+                          const std::array<uint32_t, kCount>& collides,
+                          std::vector<std::string> tags);
     static void ResetToDefaults();
 
     static int NameToLayer(std::string_view name);  // -1 when no layer has that name

@@ -57,9 +57,15 @@ float AngleBetween(const glm::quat& a, const glm::quat& b) {
     return glm::degrees(2.f * std::acos(d));
 }
 
-float Clamp01(float v) { return std::clamp(v, 0.f, 1.f); }
-float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
-float InverseLerp(float a, float b, float v) { return a == b ? 0.f : Clamp01((v - a) / (b - a)); }
+float Clamp01(float v) {
+    return std::clamp(v, 0.f, 1.f);
+}
+float Lerp(float a, float b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
+float InverseLerp(float a, float b, float v) {
+    return a == b ? 0.f : Clamp01((v - a) / (b - a));
+}
 float MoveTowards(float c, float t, float maxDelta) {
     if (std::abs(t - c) <= maxDelta) return t;
     return c + (t > c ? maxDelta : -maxDelta);

@@ -34,14 +34,20 @@ void ObjectTable::Remove(Object* o) {
     --s_live;
 }
 
-Object::Object() { ObjectTable::Add(this); }
-Object::~Object() { ObjectTable::Remove(this); }
+Object::Object() {
+    ObjectTable::Add(this);
+}
+Object::~Object() {
+    ObjectTable::Remove(this);
+}
 
 const TypeInfo& Object::StaticType() {
     static const TypeInfo& t = TypeRegistry::BuildRoot<Object>("Object");
     return t;
 }
-const TypeInfo& Object::GetType() const { return StaticType(); }
+const TypeInfo& Object::GetType() const {
+    return StaticType();
+}
 
 namespace detail {
 void ThrowMissing(const char* typeName) {

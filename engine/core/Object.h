@@ -130,8 +130,8 @@ public:
     Handle(std::nullptr_t) {}
     Handle(T* p) { Set(detail::ToObject(p)); }
     template <class U>
-        requires(std::is_convertible_v<U*, T*> && !std::is_same_v<U, T>)
-    Handle(const Handle<U>& other) {
+    requires(std::is_convertible_v<U*, T*> && !std::is_same_v<U, T>)
+        Handle(const Handle<U>& other) {
         Set(detail::ToObject(static_cast<T*>(other.get())));
     }
 
@@ -191,6 +191,8 @@ template <class T>
 Handle(T*) -> Handle<T>;
 
 // Unity-style "unset or destroyed" test for raw pointers held within one call.
-inline bool IsAlive(const Object* o) { return o && !o->IsDestroyMarked(); }
+inline bool IsAlive(const Object* o) {
+    return o && !o->IsDestroyMarked();
+}
 
 }  // namespace engine

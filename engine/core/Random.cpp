@@ -11,17 +11,24 @@ std::mt19937& Gen() {
     static std::mt19937 g(12345u);
     return g;
 }
-SPARK_STATIC_RESET(Random_Reset) { Gen().seed(12345u); }
+SPARK_STATIC_RESET(Random_Reset) {
+    Gen().seed(12345u);
+}
 }  // namespace
 
-void Random::InitState(uint32_t seed) { Gen().seed(seed); }
+void Random::InitState(uint32_t seed) {
+    Gen().seed(seed);
+}
 
 float Random::value() {
     // Divide by the largest draw so that 1 is reachable.
-    return static_cast<float>(static_cast<double>(Gen()()) / static_cast<double>(std::mt19937::max()));
+    return static_cast<float>(static_cast<double>(Gen()()) /
+                              static_cast<double>(std::mt19937::max()));
 }
 
-float Random::Range(float a, float b) { return a + (b - a) * value(); }
+float Random::Range(float a, float b) {
+    return a + (b - a) * value();
+}
 
 int Random::Range(int a, int b) {
     if (b <= a) return a;

@@ -29,7 +29,7 @@ void* Routine::promise_type::operator new(std::size_t size) {
         g_free[cls] = n->next;
         return n;
     }
-    if (cls < kClasses) return ::operator new(cls * kClass);
+    if (cls < kClasses) return ::operator new(cls* kClass);
     return ::operator new(size);
 }
 
@@ -78,8 +78,10 @@ static void Finish(RoutineRecord& r) {
 RoutineHandle World::StartRoutine(Component* host, Routine routine) {
     Routine::Handle h = routine.Release();
     if (!h) return {};
-    if (!host || !host->gameObject() || !host->gameObject()->activeInHierarchy() || host->IsDestroyMarked()) {
-        Log::Warning("routine not started: '{}' is inactive", host && host->gameObject() ? host->gameObject()->name() : "?");
+    if (!host || !host->gameObject() || !host->gameObject()->activeInHierarchy() ||
+        host->IsDestroyMarked()) {
+        Log::Warning("routine not started: '{}' is inactive",
+                     host && host->gameObject() ? host->gameObject()->name() : "?");
         h.destroy();
         return {};
     }
@@ -169,10 +171,13 @@ void World::ResumeRoutines() {
             Finish(*r);
             continue;
         }
-        if (r->waitFrame >= _time.frameCount) continue;  // awaited this frame: next frame at the earliest
+        if (r->waitFrame >= _time.frameCount)
+            continue;  // awaited this frame: next frame at the earliest
         bool ready = false;
         switch (r->wait) {
-            case WaitKind::NextFrame: ready = true; break;
+            case WaitKind::NextFrame:
+                ready = true;
+                break;
             case WaitKind::Seconds:
                 r->waited += _time.deltaTime;
                 ready = r->waited >= r->waitSeconds;

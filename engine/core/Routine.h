@@ -3,7 +3,8 @@
 //
 //   engine::Routine Blink(float seconds) {            // a member function; parameters by value
 //       co_await engine::WaitSeconds{seconds};        // scaled seconds from the await
-//       co_await engine::NextFrame{};                 // resumes in the routine phase of the next frame
+//       co_await engine::NextFrame{};                 // resumes in the routine phase of the next
+//       frame
 //   }
 //   StartCoroutine(Blink(0.5f));                      // the first segment runs inside this call
 //
@@ -25,7 +26,9 @@ public:
         uint32_t index = 0;  // the World's record of this routine
         std::exception_ptr exception;
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
@@ -119,8 +122,8 @@ struct WaitUntil {
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) noexcept {
         detail::SetWait(
-            h.promise().index, WaitKind::Until, 0, [](void* p) { return (*static_cast<Pred*>(p))(); },
-            &pred);
+            h.promise().index, WaitKind::Until, 0,
+            [](void* p) { return (*static_cast<Pred*>(p))(); }, &pred);
     }
     void await_resume() const noexcept {}
 };

@@ -42,7 +42,8 @@ static int Hex(char ch) {
 Color ReadColor(const Json& j, ReadContext& c) {
     if (j.is_string()) {
         const std::string s = j.get<std::string>();
-        if ((s.size() != 7 && s.size() != 9) || s[0] != '#') c.Fail("expected a colour \"#RRGGBB\" or \"#RRGGBBAA\"");
+        if ((s.size() != 7 && s.size() != 9) || s[0] != '#')
+            c.Fail("expected a colour \"#RRGGBB\" or \"#RRGGBBAA\"");
         float ch[4] = {1, 1, 1, 1};
         for (size_t i = 0; i + 1 < s.size(); i += 2) {
             const int hi = Hex(s[i + 1]), lo = Hex(s[i + 2]);

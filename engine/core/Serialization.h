@@ -49,12 +49,14 @@ public:
     virtual void Defer(const Json& ref, const TypeInfo* wanted, std::string jsonPath,
                        std::function<void(Object*)> assign) = 0;
     // Inline data asset definition inside a field ({"type": ..., "fields": ...}).
-    virtual Object* ReadInlineAsset(const Json& def, const TypeInfo* wanted, std::string jsonPath) = 0;
+    virtual Object* ReadInlineAsset(const Json& def, const TypeInfo* wanted,
+                                    std::string jsonPath) = 0;
 };
 
 class ReadContext {
 public:
-    ReadContext(std::string file, ReferenceResolver* resolver) : _file(std::move(file)), _resolver(resolver) {}
+    ReadContext(std::string file, ReferenceResolver* resolver)
+        : _file(std::move(file)), _resolver(resolver) {}
     // A context that continues at `basePath` of the same file (inline assets inside a field).
     ReadContext(std::string file, ReferenceResolver* resolver, std::string basePath)
         : _file(std::move(file)), _resolver(resolver), _base(std::move(basePath)) {}
@@ -63,12 +65,16 @@ public:
     std::string Path() const;
     ReferenceResolver* resolver() const { return _resolver; }
 
-    [[noreturn]] void Fail(const std::string& message) const { throw DataError(_file, Path(), message); }
+    [[noreturn]] void Fail(const std::string& message) const {
+        throw DataError(_file, Path(), message);
+    }
 
     // Keeps the JSON path in step while descending into keys and array items.
     class Scope {
     public:
-        Scope(ReadContext& c, std::string segment) : _c(c) { _c._path.push_back(std::move(segment)); }
+        Scope(ReadContext& c, std::string segment) : _c(c) {
+            _c._path.push_back(std::move(segment));
+        }
         Scope(ReadContext& c, size_t index) : _c(c) { _c._path.push_back(std::to_string(index)); }
         ~Scope() { _c._path.pop_back(); }
         Scope(const Scope&) = delete;
@@ -103,13 +109,17 @@ template <class E>
 struct EnumNames;
 
 template <class E>
-concept HasEnumNames = requires { EnumNames<E>::entries; };
+concept HasEnumNames = requires {
+    EnumNames<E>::entries;
+};
 
 template <class S>
 class TypeBuilder;
 
 template <class S>
-concept ReflectedStruct = !std::is_base_of_v<Object, S> && requires(TypeBuilder<S>& b) { S::Reflect(b); };
+concept ReflectedStruct = !std::is_base_of_v<Object, S> && requires(TypeBuilder<S> & b) {
+    S::Reflect(b);
+};
 
 namespace detail {
 void ExpectNumber(const Json& j, ReadContext& c);
@@ -132,7 +142,8 @@ struct FieldTraits<N, std::enable_if_t<std::is_arithmetic_v<N> && !std::is_same_
     static void Read(const Json& j, N& v, ReadContext& c) {
         detail::ExpectNumber(j, c);
         if constexpr (std::is_integral_v<N>) {
-            if (!j.is_number_integer() && !j.is_number_unsigned()) c.Fail("expected a whole number");
+            if (!j.is_number_integer() && !j.is_number_unsigned())
+                c.Fail("expected a whole number");
         }
         v = j.get<N>();
     }
@@ -179,13 +190,18 @@ struct FieldTraits<glm::vec<L, float, glm::defaultp>> {
             v[i] = j[i].get<float>();
         }
     }
-    static void Copy(glm::vec<L, float, glm::defaultp>& d, const glm::vec<L, float, glm::defaultp>& s) { d = s; }
+    static void Copy(glm::vec<L, float, glm::defaultp>& d,
+                     const glm::vec<L, float, glm::defaultp>& s) {
+        d = s;
+    }
 };
 
 // Rotations are authored as Euler degrees [x, y, z] or as a quaternion [x, y, z, w].
 template <>
 struct FieldTraits<glm::quat> {
-    static void Read(const Json& j, glm::quat& v, ReadContext& c) { v = detail::ReadRotation(j, c); }
+    static void Read(const Json& j, glm::quat& v, ReadContext& c) {
+        v = detail::ReadRotation(j, c);
+    }
     static void Copy(glm::quat& d, const glm::quat& s) { d = s; }
 };
 

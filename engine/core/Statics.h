@@ -12,8 +12,8 @@ public:
 };
 
 // At namespace scope in a .cpp:  SPARK_STATIC_RESET(MyClass_Reset) { MyClass::s_value = 0; }
-#define SPARK_STATIC_RESET(name)                                                   \
-    static void name();                                                           \
+#define SPARK_STATIC_RESET(name)                                                      \
+    static void name();                                                               \
     static const bool name##_registered = (::engine::Statics::Register(&name), true); \
     static void name()
 

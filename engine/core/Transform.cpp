@@ -21,8 +21,8 @@ void Transform::MarkDirty() {
 
 void Transform::UpdateWorld() const {
     if (!_dirty) return;
-    glm::mat4 local = glm::translate(glm::mat4(1), _localPosition) * glm::mat4_cast(_localRotation) *
-                      glm::scale(glm::mat4(1), _localScale);
+    glm::mat4 local = glm::translate(glm::mat4(1), _localPosition) *
+                      glm::mat4_cast(_localRotation) * glm::scale(glm::mat4(1), _localScale);
     if (_parent) {
         _parent->UpdateWorld();
         _world = _parent->_world * local;
@@ -51,8 +51,12 @@ void Transform::SetLocalPositionAndRotation(const glm::vec3& p, const glm::quat&
     _localRotation = glm::normalize(q);
     MarkDirty();
 }
-glm::vec3 Transform::localEulerAngles() const { return QuatToEuler(_localRotation); }
-void Transform::SetLocalEulerAngles(const glm::vec3& d) { SetLocalRotation(EulerToQuat(d)); }
+glm::vec3 Transform::localEulerAngles() const {
+    return QuatToEuler(_localRotation);
+}
+void Transform::SetLocalEulerAngles(const glm::vec3& d) {
+    SetLocalRotation(EulerToQuat(d));
+}
 
 glm::vec3 Transform::position() const {
     UpdateWorld();
@@ -64,7 +68,8 @@ glm::quat Transform::rotation() const {
 }
 glm::vec3 Transform::lossyScale() const {
     UpdateWorld();
-    return {glm::length(glm::vec3(_world[0])), glm::length(glm::vec3(_world[1])), glm::length(glm::vec3(_world[2]))};
+    return {glm::length(glm::vec3(_world[0])), glm::length(glm::vec3(_world[1])),
+            glm::length(glm::vec3(_world[2]))};
 }
 void Transform::SetPosition(const glm::vec3& p) {
     if (_parent) {
@@ -80,37 +85,61 @@ void Transform::SetRotation(const glm::quat& q) {
         SetLocalRotation(q);
     }
 }
-glm::vec3 Transform::eulerAngles() const { return QuatToEuler(rotation()); }
-void Transform::SetEulerAngles(const glm::vec3& d) { SetRotation(EulerToQuat(d)); }
+glm::vec3 Transform::eulerAngles() const {
+    return QuatToEuler(rotation());
+}
+void Transform::SetEulerAngles(const glm::vec3& d) {
+    SetRotation(EulerToQuat(d));
+}
 void Transform::SetPositionAndRotation(const glm::vec3& p, const glm::quat& q) {
     SetPosition(p);
     SetRotation(q);
 }
 
-glm::vec3 Transform::forward() const { return rotation() * kForward; }
-glm::vec3 Transform::right() const { return rotation() * kRight; }
-glm::vec3 Transform::up() const { return rotation() * kUp; }
+glm::vec3 Transform::forward() const {
+    return rotation() * kForward;
+}
+glm::vec3 Transform::right() const {
+    return rotation() * kRight;
+}
+glm::vec3 Transform::up() const {
+    return rotation() * kUp;
+}
 const glm::mat4& Transform::localToWorldMatrix() const {
     UpdateWorld();
     return _world;
 }
-glm::mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
-glm::vec3 Transform::TransformPoint(const glm::vec3& p) const { return glm::vec3(localToWorldMatrix() * glm::vec4(p, 1)); }
+glm::mat4 Transform::worldToLocalMatrix() const {
+    return glm::inverse(localToWorldMatrix());
+}
+glm::vec3 Transform::TransformPoint(const glm::vec3& p) const {
+    return glm::vec3(localToWorldMatrix() * glm::vec4(p, 1));
+}
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& p) const {
     return glm::vec3(worldToLocalMatrix() * glm::vec4(p, 1));
 }
-glm::vec3 Transform::TransformDirection(const glm::vec3& d) const { return rotation() * d; }
-glm::vec3 Transform::InverseTransformDirection(const glm::vec3& d) const { return glm::inverse(rotation()) * d; }
-glm::vec3 Transform::TransformVector(const glm::vec3& v) const { return glm::vec3(localToWorldMatrix() * glm::vec4(v, 0)); }
+glm::vec3 Transform::TransformDirection(const glm::vec3& d) const {
+    return rotation() * d;
+}
+glm::vec3 Transform::InverseTransformDirection(const glm::vec3& d) const {
+    return glm::inverse(rotation()) * d;
+}
+glm::vec3 Transform::TransformVector(const glm::vec3& v) const {
+    return glm::vec3(localToWorldMatrix() * glm::vec4(v, 0));
+}
 
 void Transform::Translate(const glm::vec3& delta, bool worldSpace) {
-    if (worldSpace) SetPosition(position() + delta);
-    else SetPosition(position() + TransformDirection(delta));
+    if (worldSpace)
+        SetPosition(position() + delta);
+    else
+        SetPosition(position() + TransformDirection(delta));
 }
 void Transform::Rotate(const glm::vec3& eulerDegrees, bool worldSpace) {
     const glm::quat r = EulerToQuat(eulerDegrees);
-    if (worldSpace) SetRotation(r * rotation());
-    else SetLocalRotation(_localRotation * r);
+    if (worldSpace)
+        SetRotation(r * rotation());
+    else
+        SetLocalRotation(_localRotation * r);
 }
 void Transform::LookAt(const glm::vec3& worldPoint, const glm::vec3& worldUp) {
     SetRotation(LookRotation(worldPoint - position(), worldUp));
@@ -151,7 +180,9 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (worldPositionStays) {
         const glm::quat pr = _parent ? _parent->rotation() : glm::quat(1, 0, 0, 0);
         const glm::vec3 ps = _parent ? _parent->lossyScale() : glm::vec3(1);
-        _localPosition = _parent ? glm::vec3(glm::inverse(_parent->localToWorldMatrix()) * glm::vec4(wp, 1)) : wp;
+        _localPosition =
+            _parent ? glm::vec3(glm::inverse(_parent->localToWorldMatrix()) * glm::vec4(wp, 1))
+                    : wp;
         _localRotation = glm::normalize(glm::inverse(pr) * wr);
         _localScale = ws / glm::max(ps, glm::vec3(1e-6f));
     }

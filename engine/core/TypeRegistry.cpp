@@ -99,7 +99,9 @@ std::vector<const TypeInfo*> TypeRegistry::DerivedFrom(const TypeInfo& base, boo
     return out;
 }
 
-const std::vector<const TypeInfo*>& TypeRegistry::All() { return Reg().ordered; }
+const std::vector<const TypeInfo*>& TypeRegistry::All() {
+    return Reg().ordered;
+}
 
 TypeInfo& TypeRegistry::NewType(const char* name) {
     auto& r = Reg();

@@ -47,10 +47,10 @@ public:
     // The root first and this type last, so IsA is one compare at the other type's depth
     // (type tests run on every component on the UI's and the finder's hot paths).
     std::vector<const TypeInfo*> lineage;
-    std::function<Object*()> create;  // empty for abstract types and plain structs
+    std::function<Object*()> create;         // empty for abstract types and plain structs
     void* (*fromObject)(Object*) = nullptr;  // cast to this type's subobject; null for structs
-    std::vector<FieldInfo> fields;   // declared by this type only
-    std::vector<MethodInfo> methods;  // declared by this type only
+    std::vector<FieldInfo> fields;           // declared by this type only
+    std::vector<MethodInfo> methods;         // declared by this type only
     unsigned callbacks = 0;
     int order = 0;  // registration order
     bool isStruct = false;
@@ -76,7 +76,8 @@ public:
     static const TypeInfo* Find(std::string_view name);
     static const TypeInfo& Get(std::string_view name);  // throws std::out_of_range
     // Every registered type that is-a `base` (itself included when concrete), in order.
-    static std::vector<const TypeInfo*> DerivedFrom(const TypeInfo& base, bool includeAbstract = false);
+    static std::vector<const TypeInfo*> DerivedFrom(const TypeInfo& base,
+                                                    bool includeAbstract = false);
     static const std::vector<const TypeInfo*>& All();
 
     template <class T, class Base>
@@ -96,55 +97,63 @@ public:
     explicit TypeBuilder(TypeInfo& info) : _info(info) {}
 
     template <class M, class C>
-        requires std::is_base_of_v<C, S>
-    TypeBuilder& Field(std::string name, M C::*member) {
-        _info.fields.push_back(
-            {std::move(name),
-             [member](void* owner, const Json& j, ReadContext& c) {
-                 FieldTraits<M>::Read(j, static_cast<S*>(owner)->*member, c);
-             },
-             [member](void* dst, const void* src) {
-                 FieldTraits<M>::Copy(static_cast<S*>(dst)->*member, static_cast<const S*>(src)->*member);
-             }});
+    requires std::is_base_of_v<C, S> TypeBuilder& Field(std::string name, M C::*member) {
+        _info.fields.push_back({std::move(name),
+                                [member](void* owner, const Json& j, ReadContext& c) {
+                                    FieldTraits<M>::Read(j, static_cast<S*>(owner)->*member, c);
+                                },
+                                [member](void* dst, const void* src) {
+                                    FieldTraits<M>::Copy(static_cast<S*>(dst)->*member,
+                                                         static_cast<const S*>(src)->*member);
+                                }});
         return *this;
     }
 
     template <class R, class C>
-        requires std::is_base_of_v<C, S>
-    TypeBuilder& Method(std::string name, R (C::*m)()) {
-        _info.methods.push_back({std::move(name), ArgKind::None, nullptr,
-                                 [m](void* self, const EventArg&) { (static_cast<S*>(self)->*m)(); }});
+    requires std::is_base_of_v<C, S> TypeBuilder& Method(std::string name, R (C::*m)()) {
+        _info.methods.push_back(
+            {std::move(name), ArgKind::None, nullptr,
+             [m](void* self, const EventArg&) { (static_cast<S*>(self)->*m)(); }});
         return *this;
     }
     template <class R, class C, class A>
-        requires std::is_base_of_v<C, S>
-    TypeBuilder& Method(std::string name, R (C::*m)(A)) {
+    requires std::is_base_of_v<C, S> TypeBuilder& Method(std::string name, R (C::*m)(A)) {
         using Arg = std::remove_cvref_t<A>;
         MethodInfo mi{std::move(name), ArgKind::None, nullptr, {}};
         if constexpr (std::is_same_v<Arg, int>) {
             mi.arg = ArgKind::Int;
-            mi.invoke = [m](void* self, const EventArg& a) { (static_cast<S*>(self)->*m)(ArgAs<int>(a)); };
+            mi.invoke = [m](void* self, const EventArg& a) {
+                (static_cast<S*>(self)->*m)(ArgAs<int>(a));
+            };
         } else if constexpr (std::is_same_v<Arg, float>) {
             mi.arg = ArgKind::Float;
-            mi.invoke = [m](void* self, const EventArg& a) { (static_cast<S*>(self)->*m)(ArgAs<float>(a)); };
+            mi.invoke = [m](void* self, const EventArg& a) {
+                (static_cast<S*>(self)->*m)(ArgAs<float>(a));
+            };
         } else if constexpr (std::is_same_v<Arg, bool>) {
             mi.arg = ArgKind::Bool;
-            mi.invoke = [m](void* self, const EventArg& a) { (static_cast<S*>(self)->*m)(ArgAs<bool>(a)); };
+            mi.invoke = [m](void* self, const EventArg& a) {
+                (static_cast<S*>(self)->*m)(ArgAs<bool>(a));
+            };
         } else if constexpr (std::is_same_v<Arg, std::string>) {
             mi.arg = ArgKind::String;
             mi.invoke = [m](void* self, const EventArg& a) {
                 (static_cast<S*>(self)->*m)(ArgAs<std::string>(a));
             };
-        } else if constexpr (std::is_pointer_v<Arg> && std::is_base_of_v<Object, std::remove_pointer_t<Arg>>) {
+        } else if constexpr (std::is_pointer_v<Arg> &&
+                             std::is_base_of_v<Object, std::remove_pointer_t<Arg>>) {
             using P = std::remove_pointer_t<Arg>;
             mi.arg = ArgKind::Object;
             mi.objectArgType = &P::StaticType();
             mi.invoke = [m](void* self, const EventArg& a) {
-                Object* o = std::holds_alternative<Handle<Object>>(a) ? std::get<Handle<Object>>(a).get() : nullptr;
+                Object* o = std::holds_alternative<Handle<Object>>(a)
+                                ? std::get<Handle<Object>>(a).get()
+                                : nullptr;
                 (static_cast<S*>(self)->*m)(dynamic_cast<P*>(o));
             };
         } else {
-            static_assert(sizeof(Arg) == 0, "authored events pass int, float, bool, string or an object pointer");
+            static_assert(sizeof(Arg) == 0,
+                          "authored events pass int, float, bool, string or an object pointer");
         }
         _info.methods.push_back(std::move(mi));
         return *this;
@@ -169,7 +178,9 @@ private:
 };
 
 template <class T>
-concept HasReflect = requires(TypeBuilder<T>& b) { T::Reflect(b); };
+concept HasReflect = requires(TypeBuilder<T>& b) {
+    T::Reflect(b);
+};
 
 namespace detail {
 template <class M>
@@ -238,7 +249,7 @@ const TypeInfo& TypeRegistry::BuildStruct() {
 
 // Plain structs with a Reflect function read from a JSON object field by field.
 template <class S>
-    requires ReflectedStruct<S>
+requires ReflectedStruct<S>
 struct FieldTraits<S> {
     static void Read(const Json& j, S& v, ReadContext& c) {
         if (!j.is_object()) c.Fail("expected an object");
@@ -258,11 +269,13 @@ struct FieldTraits<S> {
 
 }  // namespace engine
 
-#define SPARK_OBJECT(T, BaseT)                                                        \
-public:                                                                              \
-    using Super = BaseT;                                                             \
-    static const ::engine::TypeInfo& StaticType() {                                  \
+#define SPARK_OBJECT(T, BaseT)                                                               \
+public:                                                                                      \
+    using Super = BaseT;                                                                     \
+    static const ::engine::TypeInfo& StaticType() {                                          \
         static const ::engine::TypeInfo& info = ::engine::TypeRegistry::Build<T, BaseT>(#T); \
-        return info;                                                                 \
-    }                                                                                \
-    const ::engine::TypeInfo& GetType() const override { return StaticType(); }
+        return info;                                                                         \
+    }                                                                                        \
+    const ::engine::TypeInfo& GetType() const override {                                     \
+        return StaticType();                                                                 \
+    }

@@ -22,20 +22,34 @@ World* World::s_current = nullptr;
 
 const char* PhaseName(Phase p) {
     switch (p) {
-        case Phase::Idle: return "Idle";
-        case Phase::Input: return "Input";
-        case Phase::Start: return "Start";
-        case Phase::FixedUpdate: return "FixedUpdate";
-        case Phase::FixedStep: return "FixedStep";
-        case Phase::Update: return "Update";
-        case Phase::Routines: return "Routines";
-        case Phase::Tweens: return "Tweens";
-        case Phase::Animators: return "Animators";
-        case Phase::LateUpdate: return "LateUpdate";
-        case Phase::Simulate: return "Simulate";
-        case Phase::Render: return "Render";
-        case Phase::EndOfFrame: return "EndOfFrame";
-        case Phase::SceneLoad: return "SceneLoad";
+        case Phase::Idle:
+            return "Idle";
+        case Phase::Input:
+            return "Input";
+        case Phase::Start:
+            return "Start";
+        case Phase::FixedUpdate:
+            return "FixedUpdate";
+        case Phase::FixedStep:
+            return "FixedStep";
+        case Phase::Update:
+            return "Update";
+        case Phase::Routines:
+            return "Routines";
+        case Phase::Tweens:
+            return "Tweens";
+        case Phase::Animators:
+            return "Animators";
+        case Phase::LateUpdate:
+            return "LateUpdate";
+        case Phase::Simulate:
+            return "Simulate";
+        case Phase::Render:
+            return "Render";
+        case Phase::EndOfFrame:
+            return "EndOfFrame";
+        case Phase::SceneLoad:
+            return "SceneLoad";
     }
     return "?";
 }
@@ -154,9 +168,15 @@ void World::RunList(int which, Phase phase) {
         Component* c = list[i];
         if (!c || c->IsDestroyMarked()) continue;
         switch (phase) {
-            case Phase::Update: Guarded("Update", c, [c] { c->Update(); }); break;
-            case Phase::LateUpdate: Guarded("LateUpdate", c, [c] { c->LateUpdate(); }); break;
-            default: Guarded("FixedUpdate", c, [c] { c->FixedUpdate(); }); break;
+            case Phase::Update:
+                Guarded("Update", c, [c] { c->Update(); });
+                break;
+            case Phase::LateUpdate:
+                Guarded("LateUpdate", c, [c] { c->LateUpdate(); });
+                break;
+            default:
+                Guarded("FixedUpdate", c, [c] { c->FixedUpdate(); });
+                break;
         }
     }
 }
@@ -234,8 +254,10 @@ void World::DisableComponent(Component* c) {
 
 void World::UpdateActivation(GameObject* go) {
     Transform* parent = go->_transform._parent;
-    const bool parentActive = parent ? parent->gameObject()->_activeInHierarchy : go->_scene != nullptr;
-    const bool now = parentActive && go->_activeSelf && go->_scene != nullptr && !go->IsDestroyMarked();
+    const bool parentActive =
+        parent ? parent->gameObject()->_activeInHierarchy : go->_scene != nullptr;
+    const bool now =
+        parentActive && go->_activeSelf && go->_scene != nullptr && !go->IsDestroyMarked();
     if (now == go->_activeInHierarchy) return;
     if (now) {
         // The whole subtree reads as active before the first Awake, so a parent's Awake can find
@@ -326,7 +348,8 @@ void World::Attach(GameObject* go, Transform* parent, Scene* scene) {
 }
 
 GameObject* World::CreateObject(std::string name, Transform* parent) {
-    if (parent && parent->gameObject()->isTemplate()) return CreateTemplateObject(std::move(name), parent);
+    if (parent && parent->gameObject()->isTemplate())
+        return CreateTemplateObject(std::move(name), parent);
     auto* go = new GameObject();
     go->SetName(std::move(name));
     go->_scene = _scene.get();
@@ -350,7 +373,8 @@ void World::SetSceneRecursive(GameObject* g, Scene* scene) {
 
 void World::AdoptIntoScene(const std::vector<GameObject*>& roots) {
     for (GameObject* r : roots) {
-        if (!r->isTemplate() || r->transform()->parent()) throw std::logic_error("AdoptIntoScene takes inert roots");
+        if (!r->isTemplate() || r->transform()->parent())
+            throw std::logic_error("AdoptIntoScene takes inert roots");
         SetSceneRecursive(r, _scene.get());
         _scene->_roots.push_back(r);
     }
@@ -375,7 +399,8 @@ GameObject* World::CloneTree(const GameObject* src, Scene* scene, std::vector<Ob
     go->_components.reserve(src->_components.size());
     for (Component* sc : src->_components) {
         const TypeInfo& type = sc->GetType();
-        if (!type.create) throw std::logic_error("cannot clone component of abstract type " + type.name);
+        if (!type.create)
+            throw std::logic_error("cannot clone component of abstract type " + type.name);
         auto* c = static_cast<Component*>(type.create());
         c->_gameObject = go;
         c->_enabled = sc->_enabled;
@@ -423,7 +448,8 @@ GameObject* World::Instantiate(const GameObject* src, Transform* parent, const g
 }
 
 GameObject* World::InstantiateTemplate(const GameObject* src, Transform* parent) {
-    if (parent && !parent->gameObject()->isTemplate()) throw std::logic_error("InstantiateTemplate under a live parent");
+    if (parent && !parent->gameObject()->isTemplate())
+        throw std::logic_error("InstantiateTemplate under a live parent");
     std::vector<Object*> sources;
     GameObject* root = CloneTree(src, nullptr, sources);
     for (Object* s : sources) {
@@ -454,7 +480,9 @@ Object* World::CreateAsset(const TypeInfo& type) {
     return o;
 }
 
-void World::AdoptAsset(Object* asset) { _assets.push_back(asset); }
+void World::AdoptAsset(Object* asset) {
+    _assets.push_back(asset);
+}
 
 // ---------------------------------------------------------------- destruction
 
@@ -657,11 +685,15 @@ GameObject* World::FindWithTag(std::string_view tag) const {
 
 // ---------------------------------------------------------------- free functions
 
-GameObject* Instantiate(const GameObject* src, Transform* parent) { return World::Current().Instantiate(src, parent); }
+GameObject* Instantiate(const GameObject* src, Transform* parent) {
+    return World::Current().Instantiate(src, parent);
+}
 GameObject* Instantiate(const GameObject* src, const glm::vec3& position, const glm::quat& rotation,
                         Transform* parent) {
     return World::Current().Instantiate(src, parent, &position, &rotation);
 }
-void Destroy(Object* o) { World::Current().Destroy(o); }
+void Destroy(Object* o) {
+    World::Current().Destroy(o);
+}
 
 }  // namespace engine

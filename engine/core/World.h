@@ -135,8 +135,8 @@ public:
     void SetSceneBuilder(SceneBuilder b) { _sceneBuilder = std::move(b); }
     void SetBuildScenes(std::vector<std::string> paths) { _buildScenes = std::move(paths); }
     const std::vector<std::string>& buildScenes() const { return _buildScenes; }
-    void LoadScene(int buildIndex);     // at the end of this frame
-    void LoadSceneNow(int buildIndex);  // at once (start-up, tools)
+    void LoadScene(int buildIndex);                       // at the end of this frame
+    void LoadSceneNow(int buildIndex);                    // at once (start-up, tools)
     Scene& CreateEmptyScene(std::string name = "Scene");  // tears down the current one first
     Scene& activeScene() { return *_scene; }
     // Moves inert objects (never awakened) into the active scene as roots and awakens them.
@@ -151,8 +151,9 @@ public:
     // before the call returns. The clone is named like src + " (Clone)".
     // `match`, when given, is an object inside src whose clone is returned through `matched`.
     GameObject* Instantiate(const GameObject* src, Transform* parent = nullptr,
-                            const glm::vec3* position = nullptr, const glm::quat* rotation = nullptr,
-                            const Object* match = nullptr, Object** matched = nullptr);
+                            const glm::vec3* position = nullptr,
+                            const glm::quat* rotation = nullptr, const Object* match = nullptr,
+                            Object** matched = nullptr);
     // An inert copy (for building templates from templates).
     GameObject* InstantiateTemplate(const GameObject* src, Transform* parent = nullptr);
     // A copy of a data asset: same name, shares its references to other assets.
@@ -283,15 +284,15 @@ GameObject* Instantiate(const GameObject* src, const glm::vec3& position, const 
                         Transform* parent = nullptr);
 // Given a component of a template, returns the matching component of the clone.
 template <class T>
-    requires std::is_base_of_v<Component, T>
-T* Instantiate(const T* src, Transform* parent = nullptr) {
+requires std::is_base_of_v<Component, T> T* Instantiate(const T* src, Transform* parent = nullptr) {
     Object* matched = nullptr;
     World::Current().Instantiate(src->gameObject(), parent, nullptr, nullptr, src, &matched);
     return static_cast<T*>(matched);
 }
 template <class T>
-    requires std::is_base_of_v<Component, T>
-T* Instantiate(const T* src, const glm::vec3& position, const glm::quat& rotation, Transform* parent = nullptr) {
+requires std::is_base_of_v<Component, T> T* Instantiate(const T* src, const glm::vec3& position,
+                                                        const glm::quat& rotation,
+                                                        Transform* parent = nullptr) {
     Object* matched = nullptr;
     World::Current().Instantiate(src->gameObject(), parent, &position, &rotation, src, &matched);
     return static_cast<T*>(matched);

@@ -6,6 +6,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/gl/GlResources.h"
+#include "engine/gl/UiRenderer.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DebugLines.h"
 #include "engine/render/Light.h"
@@ -17,8 +19,6 @@
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/TextLabel.h"
 #include "engine/render/TrailRenderer.h"
-#include "engine/gl/GlResources.h"
-#include "engine/gl/UiRenderer.h"
 #include "engine/ui/Canvas.h"
 
 namespace engine {

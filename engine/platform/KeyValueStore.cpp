@@ -124,8 +124,7 @@ int QueryOne(sqlite3* db, const char* sql, std::string& reason, Read read) {
 }
 
 int QueryInt(sqlite3* db, const char* sql, sqlite3_int64& out, std::string& reason) {
-    return QueryOne(db, sql, reason,
-                    [&](sqlite3_stmt* st) { out = sqlite3_column_int64(st, 0); });
+    return QueryOne(db, sql, reason, [&](sqlite3_stmt* st) { out = sqlite3_column_int64(st, 0); });
 }
 
 int QueryText(sqlite3* db, const char* sql, std::string& out, std::string& reason) {

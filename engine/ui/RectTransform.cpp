@@ -25,7 +25,9 @@ Rect RectTransform::parentRect() {
     return {};
 }
 
-Rect RectTransform::rect() { return RectIn(parentRect()); }
+Rect RectTransform::rect() {
+    return RectIn(parentRect());
+}
 
 Rect RectTransform::RectIn(const Rect& parent) const {
     const glm::vec2 size = (_anchorMax - _anchorMin) * parent.size() + _sizeDelta;

@@ -10,7 +10,9 @@
 
 namespace engine {
 
-UiSystem& UiSystem::Get() { return World::Current().GetSystem<UiSystem>(); }
+UiSystem& UiSystem::Get() {
+    return World::Current().GetSystem<UiSystem>();
+}
 
 void UiSystem::UpdateLayouts() {
     for (const Handle<Canvas>& h : Canvas::enabledCanvases()) {
@@ -24,8 +26,7 @@ void UiSystem::OnInput() {
     static thread_local std::vector<Selectable*> selectables;
     Selectable::AllSelectables(selectables);
     for (Selectable* s : selectables) Guarded("selectable state", s, [&] { s->RefreshState(); });
-    if (EventSystem* es = EventSystem::Find())
-        Guarded("event system", es, [&] { es->Process(); });
+    if (EventSystem* es = EventSystem::Find()) Guarded("event system", es, [&] { es->Process(); });
 }
 
 void UiSystem::AddFading(Graphic* g) {

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "engine/core/Log.h"
 #include "engine/app/AllocationCounter.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/render/Screen.h"
@@ -14,11 +14,11 @@
 #include "engine/ui/EventHandlers.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
+#include "game/bot/RunReport.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameWatch.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/PlayerStats.h"
-#include "game/bot/RunReport.h"
 #include "game/player/InputHandler.h"
 #include "game/player/PlayerController.h"
 #include "game/tutorial/TutorialManager.h"
@@ -86,19 +86,22 @@ Autoplay& Autoplay::Install(Options options) {
     bot._stateSince = engine::Time::unscaledTime();
     if (!bot._stateWatch) {
         bot._stateWatch = GameWatch::StateChanged.Add(
-            nullptr, [b = &bot](GameState from, GameState to) { b->_stateChanges.emplace_back(from, to); });
+            nullptr,
+            [b = &bot](GameState from, GameState to) { b->_stateChanges.emplace_back(from, to); });
     }
     return bot;
 }
 
-Autoplay::~Autoplay() { GameWatch::StateChanged.Remove(_stateWatch); }
+Autoplay::~Autoplay() {
+    GameWatch::StateChanged.Remove(_stateWatch);
+}
 
 std::string Autoplay::Describe(const LevelResult& r) {
     std::string speed;
     if (r.wallSeconds > 0) speed = fmt::format(", {:.0f}x real time", r.seconds / r.wallSeconds);
-    return fmt::format("Level {}: {} in {:.1f} s, money +{:.0f}, voltage peak {:.0f}{}{}",
-                       r.number, r.won ? "win" : "fail", r.seconds, r.moneyEarned, r.voltagePeak,
-                       speed, r.timedOut ? " (timed out)" : "");
+    return fmt::format("Level {}: {} in {:.1f} s, money +{:.0f}, voltage peak {:.0f}{}{}", r.number,
+                       r.won ? "win" : "fail", r.seconds, r.moneyEarned, r.voltagePeak, speed,
+                       r.timedOut ? " (timed out)" : "");
 }
 
 bool Autoplay::ReadyToTap(float now) const {
@@ -291,9 +294,15 @@ void Autoplay::CloseLevel(float /*now*/) {
     _inLevel = false;
     _levels.push_back(_current);
     if (RunReport* report = engine::World::Current().FindSystem<RunReport>()) {
-        report->AddLevel({_current.index, _current.number, _current.won ? "win" : "fail",
-                          _current.seconds, _current.wallSeconds, _current.moneyEarned,
-                          _current.voltagePeak, {}, {}});
+        report->AddLevel({_current.index,
+                          _current.number,
+                          _current.won ? "win" : "fail",
+                          _current.seconds,
+                          _current.wallSeconds,
+                          _current.moneyEarned,
+                          _current.voltagePeak,
+                          {},
+                          {}});
     }
     if (onLevel) onLevel(_current);
     if (_options.printLines) {

@@ -189,201 +189,202 @@ AutoplayPilot::Situation AutoplayPilot::Survey(engine::World& world, TrackIndex&
         Thing t;
         t.source = b->gameObject();
         switch (role) {
-        case Role::Door: {
-            auto* door = static_cast<DoorController*>(b);
-            if (!Footprint(door->doorCollider(), t)) continue;
-            t.shootable = true;
-            const float w = DoorPointWorth(door->doorType);
-            if (door->doorType == DoorController::DoorType::TripleBullet) {
-                t.touchBroken = q.tripleBullet ? 0.5f : 8;
-            } else {
-                t.touchBroken = w * door->doorValue;
-                t.perHitBroken = w * door->doorChangeValue;
-                if (door->doorChangeValue > 0) {
-                    t.maxHitsBroken =
-                        std::max(0.f, (DoorController::MAX_DOOR_VALUE - door->doorValue) /
-                                          door->doorChangeValue);
-                }
-            }
-            if (door->isLocked) {
-                t.kind = Kind::LockedDoor;
-                t.health = door->currentLockHealth();
-                t.touchIntact = KnockBackWorth - DoorController::LockedDoorDamage * VoltWorth;
-            } else {
-                t.kind = Kind::Door;
-                t.health = 0;
-            }
-            s.things.push_back(t);
-            break;
-        }
-        case Role::ObstacleWithHealth: {
-            auto* obstacle = static_cast<ObstacleWithHealth*>(b);
-            const HealthSystem* health = obstacle->GetComponent<HealthSystem>();
-            if (!health || health->isDeath) continue;
-            if (!Footprint(obstacle->GetComponent<engine::Collider>(), t)) continue;
-            t.kind = Kind::Obstacle;
-            t.shootable = true;
-            t.health = health->currentHealth;
-            t.touchIntact = KnockBackWorth - obstacle->collisionDamage * VoltWorth;
-            const bool pays = dynamic_cast<StickmanObstacle*>(obstacle) != nullptr;
-            t.breakReward = pays ? obstacle->deathMoney * MoneyWorth : 1;
-            if (auto* armed = dynamic_cast<ObstacleWithGuns*>(obstacle)) {
-                // Each of its hits is a knock-back; every bullet that lands on it helps.
-                t.threatPerSecond = armed->activateWeapons() ? ArmedThreat : ArmedThreat * 0.5f;
-                t.perHitIntact = 2.5f;
-                t.breakReward = 10;
-            }
-            t.vanishesWhenBroken = true;
-            if (auto* mover = obstacle->GetComponent<MoveObstacleWhenNearby>();
-                mover && mover->enabled()) {
-                t.velocityXZ = {mover->movementDirection.x, mover->movementDirection.z};
-                t.turnX = mover->boundX;
-            }
-            s.things.push_back(t);
-            break;
-        }
-        case Role::Obstacle: {
-            auto* rock = static_cast<ObstacleBase*>(b);
-            if (!Footprint(rock->GetComponent<engine::Collider>(), t)) continue;
-            t.kind = Kind::Obstacle;
-            t.shootable = true;
-            t.touchIntact = KnockBackWorth - rock->collisionDamage * VoltWorth;
-            if (auto* mover = rock->GetComponent<MoveObstacleWhenNearby>();
-                mover && mover->enabled()) {
-                t.velocityXZ = {mover->movementDirection.x, mover->movementDirection.z};
-                t.turnX = mover->boundX;
-            }
-            s.things.push_back(t);
-            break;
-        }
-        case Role::VoltageArea: {
-            auto* area = static_cast<VoltageAreaController*>(b);
-            if (!Footprint(area->GetComponent<engine::Collider>(), t)) continue;
-            t.kind = Kind::VoltageArea;
-            t.perSecondInside =
-                VoltWorth * area->increaseValue / std::max(area->increaseDelay, 0.05f);
-            s.things.push_back(t);
-            break;
-        }
-        case Role::VoltageClock: {
-            auto* clock = static_cast<VoltageClockController*>(b);
-            if (!Footprint(clock->GetComponent<engine::Collider>(), t)) continue;
-            t.kind = Kind::VoltageClock;
-            t.shootable = true;
-            t.perHitIntact = VoltWorth * clock->increaseValue;
-            s.things.push_back(t);
-            break;
-        }
-        case Role::Battery: {
-            auto* battery = static_cast<FillableElectric*>(b);
-            if (!battery->IsInteractable()) continue;
-            const float z = battery->transform()->position().z;
-            const float worth = chargeWorth(z);
-            if (Footprint(battery->GetComponent<engine::Collider>(), t)) {
-                t.kind = Kind::Battery;
+            case Role::Door: {
+                auto* door = static_cast<DoorController*>(b);
+                if (!Footprint(door->doorCollider(), t)) continue;
                 t.shootable = true;
-                t.health = std::max(0.f, battery->maxFilledValue - battery->filledValue);
-                t.perHitIntact = worth * q.damage;
+                const float w = DoorPointWorth(door->doorType);
+                if (door->doorType == DoorController::DoorType::TripleBullet) {
+                    t.touchBroken = q.tripleBullet ? 0.5f : 8;
+                } else {
+                    t.touchBroken = w * door->doorValue;
+                    t.perHitBroken = w * door->doorChangeValue;
+                    if (door->doorChangeValue > 0) {
+                        t.maxHitsBroken =
+                            std::max(0.f, (DoorController::MAX_DOOR_VALUE - door->doorValue) /
+                                              door->doorChangeValue);
+                    }
+                }
+                if (door->isLocked) {
+                    t.kind = Kind::LockedDoor;
+                    t.health = door->currentLockHealth();
+                    t.touchIntact = KnockBackWorth - DoorController::LockedDoorDamage * VoltWorth;
+                } else {
+                    t.kind = Kind::Door;
+                    t.health = 0;
+                }
                 s.things.push_back(t);
+                break;
             }
-            engine::GameObject* pickUp = battery->sendPaletTriggerObject.get();
-            Thing p;
-            p.source = t.source;
-            if (pickUp && Footprint(pickUp->GetComponent<engine::Collider>(), p)) {
-                p.kind = Kind::BatteryPickUp;
-                p.touchIntact = worth * battery->filledValue + 1;
-                s.things.push_back(p);
+            case Role::ObstacleWithHealth: {
+                auto* obstacle = static_cast<ObstacleWithHealth*>(b);
+                const HealthSystem* health = obstacle->GetComponent<HealthSystem>();
+                if (!health || health->isDeath) continue;
+                if (!Footprint(obstacle->GetComponent<engine::Collider>(), t)) continue;
+                t.kind = Kind::Obstacle;
+                t.shootable = true;
+                t.health = health->currentHealth;
+                t.touchIntact = KnockBackWorth - obstacle->collisionDamage * VoltWorth;
+                const bool pays = dynamic_cast<StickmanObstacle*>(obstacle) != nullptr;
+                t.breakReward = pays ? obstacle->deathMoney * MoneyWorth : 1;
+                if (auto* armed = dynamic_cast<ObstacleWithGuns*>(obstacle)) {
+                    // Each of its hits is a knock-back; every bullet that lands on it helps.
+                    t.threatPerSecond = armed->activateWeapons() ? ArmedThreat : ArmedThreat * 0.5f;
+                    t.perHitIntact = 2.5f;
+                    t.breakReward = 10;
+                }
+                t.vanishesWhenBroken = true;
+                if (auto* mover = obstacle->GetComponent<MoveObstacleWhenNearby>();
+                    mover && mover->enabled()) {
+                    t.velocityXZ = {mover->movementDirection.x, mover->movementDirection.z};
+                    t.turnX = mover->boundX;
+                }
+                s.things.push_back(t);
+                break;
             }
-            break;
-        }
-        case Role::FillDoorGroup: {
-            auto* group = static_cast<ElectricFillDoorController*>(b);
-            const float charge = ProjectedCharge(*group, batteries);
-            for (const auto& h : group->fillableDoors()) {
-                FillableDoorController* d = h.get();
-                if (!d || !d->gameObject()->activeInHierarchy()) continue;
-                if (!d->isOpen() && charge < d->maxDoorValue()) continue;
-                Thing fd;
-                fd.source = d->gameObject();
-                auto* c = d->GetComponent<engine::Collider>();
-                if (!c) continue;
-                const engine::Bounds bounds = c->bounds();
-                fd.minX = bounds.min().x;
-                fd.maxX = bounds.max().x;
-                fd.minZ = bounds.min().z;
-                fd.maxZ = bounds.max().z;
-                fd.kind = Kind::FillDoor;
-                fd.touchIntact = VoltWorth * d->maxDoorValue();
-                s.things.push_back(fd);
+            case Role::Obstacle: {
+                auto* rock = static_cast<ObstacleBase*>(b);
+                if (!Footprint(rock->GetComponent<engine::Collider>(), t)) continue;
+                t.kind = Kind::Obstacle;
+                t.shootable = true;
+                t.touchIntact = KnockBackWorth - rock->collisionDamage * VoltWorth;
+                if (auto* mover = rock->GetComponent<MoveObstacleWhenNearby>();
+                    mover && mover->enabled()) {
+                    t.velocityXZ = {mover->movementDirection.x, mover->movementDirection.z};
+                    t.turnX = mover->boundX;
+                }
+                s.things.push_back(t);
+                break;
             }
-            break;
-        }
-        case Role::Prize: {
-            auto* prize = static_cast<FinalBreakableObjectController*>(b);
-            const HealthSystem* health = prize->GetComponent<HealthSystem>();
-            if (!health || health->isDeath) continue;
-            if (!Footprint(prize->GetComponent<engine::Collider>(), t)) continue;
-            t.kind = Kind::Prize;
-            t.shootable = true;
-            t.health = health->currentHealth;
-            t.breakReward = MoneyWorth * prize->breakableObjectProperty().money;
-            // Running into a standing prize ends the run: the prizes behind it are lost.
-            t.touchIntact = -3;
-            t.vanishesWhenBroken = true;
-            s.things.push_back(t);
-            break;
-        }
-        case Role::WarzoneEnemy: {
-            auto* enemy = static_cast<WarzoneEnemyController*>(b);
-            // The monster keeps its distance ahead of the squad: shoot it down, never touch it.
-            const HealthSystem* health = enemy->GetComponent<HealthSystem>();
-            Thing m;
-            m.source = t.source;
-            if (health && !health->isDeath &&
-                Footprint(enemy->GetComponent<engine::Collider>(), m)) {
-                m.kind = Kind::Obstacle;
-                m.shootable = true;
-                m.health = health->currentHealth;
-                m.perHitIntact = 1.5f;
-                m.breakReward = 10;
-                m.vanishesWhenBroken = true;
-                m.velocityXZ = {0, q.forwardSpeed};
-                s.things.push_back(m);
+            case Role::VoltageArea: {
+                auto* area = static_cast<VoltageAreaController*>(b);
+                if (!Footprint(area->GetComponent<engine::Collider>(), t)) continue;
+                t.kind = Kind::VoltageArea;
+                t.perSecondInside =
+                    VoltWorth * area->increaseValue / std::max(area->increaseDelay, 0.05f);
+                s.things.push_back(t);
+                break;
             }
-            engine::Transform* rocket = enemy->fireBullet.get();
-            engine::Transform* aim = enemy->fireAim.get();
-            if (!rocket || !aim || !rocket->gameObject()->activeInHierarchy()) continue;
-            const glm::vec3 at = aim->position();
-            t.kind = Kind::Rocket;
-            t.minX = at.x - kRocketRadius;
-            t.maxX = at.x + kRocketRadius;
-            t.minZ = at.z - kRocketRadius;
-            t.maxZ = at.z + kRocketRadius;
-            t.touchIntact = KnockBackWorth - enemy->attackDamage * VoltWorth;
-            t.activeFor = kRocketWindow;
-            s.things.push_back(t);
-            break;
-        }
-        case Role::Fireworks: {
-            auto* field = static_cast<FireworkAreaController*>(b);
-            engine::BoxCollider* box = field->boxCollider.get();
-            if (!box || field->width <= 0 || field->height <= 0) continue;
-            const engine::Bounds bounds = box->bounds();
-            FireworkField f;
-            f.minX = bounds.min().x;
-            f.minZ = bounds.min().z;
-            f.sizeX = bounds.size().x;
-            f.sizeZ = bounds.size().z;
-            f.width = field->width;
-            f.height = field->height;
-            f.fired.resize(static_cast<size_t>(f.width * f.height));
-            for (int z = 0; z < f.height; ++z) {
-                for (int x = 0; x < f.width; ++x) f.fired[x + z * f.width] = field->HasFired(x, z);
+            case Role::VoltageClock: {
+                auto* clock = static_cast<VoltageClockController*>(b);
+                if (!Footprint(clock->GetComponent<engine::Collider>(), t)) continue;
+                t.kind = Kind::VoltageClock;
+                t.shootable = true;
+                t.perHitIntact = VoltWorth * clock->increaseValue;
+                s.things.push_back(t);
+                break;
             }
-            f.perPlate = 5 * MoneyWorth;
-            s.fireworks.push_back(std::move(f));
-            break;
-        }
+            case Role::Battery: {
+                auto* battery = static_cast<FillableElectric*>(b);
+                if (!battery->IsInteractable()) continue;
+                const float z = battery->transform()->position().z;
+                const float worth = chargeWorth(z);
+                if (Footprint(battery->GetComponent<engine::Collider>(), t)) {
+                    t.kind = Kind::Battery;
+                    t.shootable = true;
+                    t.health = std::max(0.f, battery->maxFilledValue - battery->filledValue);
+                    t.perHitIntact = worth * q.damage;
+                    s.things.push_back(t);
+                }
+                engine::GameObject* pickUp = battery->sendPaletTriggerObject.get();
+                Thing p;
+                p.source = t.source;
+                if (pickUp && Footprint(pickUp->GetComponent<engine::Collider>(), p)) {
+                    p.kind = Kind::BatteryPickUp;
+                    p.touchIntact = worth * battery->filledValue + 1;
+                    s.things.push_back(p);
+                }
+                break;
+            }
+            case Role::FillDoorGroup: {
+                auto* group = static_cast<ElectricFillDoorController*>(b);
+                const float charge = ProjectedCharge(*group, batteries);
+                for (const auto& h : group->fillableDoors()) {
+                    FillableDoorController* d = h.get();
+                    if (!d || !d->gameObject()->activeInHierarchy()) continue;
+                    if (!d->isOpen() && charge < d->maxDoorValue()) continue;
+                    Thing fd;
+                    fd.source = d->gameObject();
+                    auto* c = d->GetComponent<engine::Collider>();
+                    if (!c) continue;
+                    const engine::Bounds bounds = c->bounds();
+                    fd.minX = bounds.min().x;
+                    fd.maxX = bounds.max().x;
+                    fd.minZ = bounds.min().z;
+                    fd.maxZ = bounds.max().z;
+                    fd.kind = Kind::FillDoor;
+                    fd.touchIntact = VoltWorth * d->maxDoorValue();
+                    s.things.push_back(fd);
+                }
+                break;
+            }
+            case Role::Prize: {
+                auto* prize = static_cast<FinalBreakableObjectController*>(b);
+                const HealthSystem* health = prize->GetComponent<HealthSystem>();
+                if (!health || health->isDeath) continue;
+                if (!Footprint(prize->GetComponent<engine::Collider>(), t)) continue;
+                t.kind = Kind::Prize;
+                t.shootable = true;
+                t.health = health->currentHealth;
+                t.breakReward = MoneyWorth * prize->breakableObjectProperty().money;
+                // Running into a standing prize ends the run: the prizes behind it are lost.
+                t.touchIntact = -3;
+                t.vanishesWhenBroken = true;
+                s.things.push_back(t);
+                break;
+            }
+            case Role::WarzoneEnemy: {
+                auto* enemy = static_cast<WarzoneEnemyController*>(b);
+                // The monster keeps its distance ahead of the squad: shoot it down, never touch it.
+                const HealthSystem* health = enemy->GetComponent<HealthSystem>();
+                Thing m;
+                m.source = t.source;
+                if (health && !health->isDeath &&
+                    Footprint(enemy->GetComponent<engine::Collider>(), m)) {
+                    m.kind = Kind::Obstacle;
+                    m.shootable = true;
+                    m.health = health->currentHealth;
+                    m.perHitIntact = 1.5f;
+                    m.breakReward = 10;
+                    m.vanishesWhenBroken = true;
+                    m.velocityXZ = {0, q.forwardSpeed};
+                    s.things.push_back(m);
+                }
+                engine::Transform* rocket = enemy->fireBullet.get();
+                engine::Transform* aim = enemy->fireAim.get();
+                if (!rocket || !aim || !rocket->gameObject()->activeInHierarchy()) continue;
+                const glm::vec3 at = aim->position();
+                t.kind = Kind::Rocket;
+                t.minX = at.x - kRocketRadius;
+                t.maxX = at.x + kRocketRadius;
+                t.minZ = at.z - kRocketRadius;
+                t.maxZ = at.z + kRocketRadius;
+                t.touchIntact = KnockBackWorth - enemy->attackDamage * VoltWorth;
+                t.activeFor = kRocketWindow;
+                s.things.push_back(t);
+                break;
+            }
+            case Role::Fireworks: {
+                auto* field = static_cast<FireworkAreaController*>(b);
+                engine::BoxCollider* box = field->boxCollider.get();
+                if (!box || field->width <= 0 || field->height <= 0) continue;
+                const engine::Bounds bounds = box->bounds();
+                FireworkField f;
+                f.minX = bounds.min().x;
+                f.minZ = bounds.min().z;
+                f.sizeX = bounds.size().x;
+                f.sizeZ = bounds.size().z;
+                f.width = field->width;
+                f.height = field->height;
+                f.fired.resize(static_cast<size_t>(f.width * f.height));
+                for (int z = 0; z < f.height; ++z) {
+                    for (int x = 0; x < f.width; ++x)
+                        f.fired[x + z * f.width] = field->HasFired(x, z);
+                }
+                f.perPlate = 5 * MoneyWorth;
+                s.fireworks.push_back(std::move(f));
+                break;
+            }
         }
     }
     return s;
@@ -603,8 +604,8 @@ private:
             if (c.damage < th.health) {
                 _score += _discount * th.touchIntact;
             } else {
-                _score += _discount * (th.touchBroken + std::min(c.hitsBroken, th.maxHitsBroken) *
-                                                            th.perHitBroken);
+                _score += _discount * (th.touchBroken +
+                                       std::min(c.hitsBroken, th.maxHitsBroken) * th.perHitBroken);
             }
         }
     }
@@ -641,8 +642,8 @@ private:
     std::vector<size_t> _standingTargets, _movingTargets;
     size_t _passedTargets = 0;  // standing targets the squad has reached in this lane
     std::vector<State> _state;
-    std::vector<Box> _startBox, _box;  // where each thing is at the start / now
-    std::vector<uint8_t> _flags;       // Gone, Touched
+    std::vector<Box> _startBox, _box;                  // where each thing is at the start / now
+    std::vector<uint8_t> _flags;                       // Gone, Touched
     std::vector<std::pair<size_t, size_t>> _firedNow;  // (field, cell) fired in this lane
     float _fan[3] = {0, 0, 0};
     int _fanSize = 1;

@@ -7,8 +7,8 @@
 // (where the squad would be, which things its bullets would hit first and how far that gets
 // them, what it would run into) and keeps the position worth the most. Kinds of objects that a
 // level does not have simply do not show up in the survey.
-#include <glm/vec2.hpp>
 #include <cstdint>
+#include <glm/vec2.hpp>
 #include <limits>
 #include <vector>
 

@@ -63,7 +63,8 @@ float WeaponWithBulletController::AimYawDegrees(const glm::vec3& origin) {
     if (!owner || owner->CompareTag("Player")) return 0.f;
     if (!_squad.IsAlive()) {
         engine::GameObject* squad = engine::World::Current().FindWithTag("Player");
-        _squad = squad ? engine::Handle<engine::Transform>(squad->transform()) : engine::Handle<engine::Transform>();
+        _squad = squad ? engine::Handle<engine::Transform>(squad->transform())
+                       : engine::Handle<engine::Transform>();
     }
     engine::Transform* squad = _squad.get();
     if (!squad) return 0.f;

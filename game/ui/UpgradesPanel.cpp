@@ -42,7 +42,8 @@ void UpgradesPanel::CreateUpgradeButtons() {
 void UpgradesPanel::LayOutCardsInARow() {
     const float n = static_cast<float>(_upgradeButtons.size());
     for (size_t i = 0; i < _upgradeButtons.size(); ++i) {
-        auto* rt = _upgradeButtons[i] ? _upgradeButtons[i]->GetComponent<engine::RectTransform>() : nullptr;
+        auto* rt = _upgradeButtons[i] ? _upgradeButtons[i]->GetComponent<engine::RectTransform>()
+                                      : nullptr;
         if (!rt) continue;
         const glm::vec2 at = rt->anchoredPosition();
         const float step = rt->rect().width + kCardGap;

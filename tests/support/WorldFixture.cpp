@@ -23,9 +23,12 @@ void WorldFixture::Step(int frames, float dt) {
     for (int i = 0; i < frames; ++i) world->Step(dt);
 }
 
-int WorldFixture::ErrorCount() const { return engine::Log::CountCaptured(engine::LogLevel::Error); }
+int WorldFixture::ErrorCount() const {
+    return engine::Log::CountCaptured(engine::LogLevel::Error);
+}
 
-engine::GameObject* WorldFixture::TemplateFromJson(const std::string& json, const std::string& name) {
+engine::GameObject* WorldFixture::TemplateFromJson(const std::string& json,
+                                                   const std::string& name) {
     return engine::AssetDatabase::Get().BuildTemplateFromJson(engine::Json::parse(json), name);
 }
 
@@ -33,7 +36,9 @@ std::vector<std::string>& Trace::Lines() {
     static std::vector<std::string> lines;
     return lines;
 }
-void Trace::Clear() { Lines().clear(); }
+void Trace::Clear() {
+    Lines().clear();
+}
 void Trace::Add(const std::string& object, const std::string& callback) {
     engine::World* w = engine::World::FindCurrent();
     const std::string frame = w ? std::to_string(w->time().frameCount) : "-";

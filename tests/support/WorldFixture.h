@@ -24,7 +24,8 @@ protected:
     // Errors logged since SetUp.
     int ErrorCount() const;
     // Builds an inert template from inline JSON text.
-    engine::GameObject* TemplateFromJson(const std::string& json, const std::string& name = "test.json");
+    engine::GameObject* TemplateFromJson(const std::string& json,
+                                         const std::string& name = "test.json");
 
     std::unique_ptr<engine::World> world;
 };

@@ -21,9 +21,9 @@
 #include "engine/platform/PublisherSdk.h"
 #include "game/GameTypes.h"
 #include "game/bot/Autoplay.h"
+#include "game/bot/LevelValidator.h"
 #include "game/flow/LevelData.h"
 #include "game/flow/LevelManager.h"
-#include "game/bot/LevelValidator.h"
 
 namespace {
 

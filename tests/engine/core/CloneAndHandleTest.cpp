@@ -30,7 +30,9 @@ class Holder : public Behaviour {
 
 class Config : public DataAsset {
     SPARK_OBJECT(Config, DataAsset)
-    static void Reflect(TypeBuilder<Config>& t) { t.Field("speed", &Config::speed).Field("other", &Config::other); }
+    static void Reflect(TypeBuilder<Config>& t) {
+        t.Field("speed", &Config::speed).Field("other", &Config::other);
+    }
     float speed = 1;
     Handle<Config> other;
 };
@@ -143,7 +145,8 @@ TEST_F(CloneTest, HandlesOfDestroyedObjectsAndComponents) {
 
     world->Destroy(a);
     EXPECT_EQ(world->Find("Kid"), nullptr);  // children leave finds with the parent
-    EXPECT_EQ(a->transform()->childCount(), 1);  // still in the child list until the end of the frame
+    EXPECT_EQ(a->transform()->childCount(),
+              1);  // still in the child list until the end of the frame
     Step(1);
     EXPECT_FALSE(ha);
     EXPECT_FALSE(hk);

@@ -19,13 +19,16 @@ enum class Kind { Small = 0, Big = 5 };
 }  // namespace
 template <>
 struct engine::EnumNames<Kind> {
-    static constexpr std::pair<const char*, Kind> entries[] = {{"Small", Kind::Small}, {"Big", Kind::Big}};
+    static constexpr std::pair<const char*, Kind> entries[] = {{"Small", Kind::Small},
+                                                               {"Big", Kind::Big}};
 };
 
 namespace {
 
 struct Row {
-    static void Reflect(TypeBuilder<Row>& t) { t.Field("price", &Row::price).Field("value", &Row::value); }
+    static void Reflect(TypeBuilder<Row>& t) {
+        t.Field("price", &Row::price).Field("value", &Row::value);
+    }
     int price = 0;
     float value = 0;
 };
@@ -33,7 +36,9 @@ struct Row {
 class Settings : public DataAsset {
     SPARK_OBJECT(Settings, DataAsset)
     static void Reflect(TypeBuilder<Settings>& t) {
-        t.Field("rows", &Settings::rows).Field("kind", &Settings::kind).Field("sections", &Settings::sections);
+        t.Field("rows", &Settings::rows)
+            .Field("kind", &Settings::kind)
+            .Field("sections", &Settings::sections);
     }
     std::vector<Row> rows;
     Kind kind = Kind::Small;
@@ -49,7 +54,9 @@ class SectionA : public DataAsset {
 class Clicker : public Behaviour {
     SPARK_OBJECT(Clicker, Behaviour)
     static void Reflect(TypeBuilder<Clicker>& t) {
-        t.Field("onClick", &Clicker::onClick).Field("target", &Clicker::target).Field("settings", &Clicker::settings);
+        t.Field("onClick", &Clicker::onClick)
+            .Field("target", &Clicker::target)
+            .Field("settings", &Clicker::settings);
         t.Method("Bump", &Clicker::Bump).Method("Add", &Clicker::Add);
     }
     AuthoredEvent<int> onClick;
@@ -63,7 +70,9 @@ class Clicker : public Behaviour {
 };
 
 int g_static = 0;
-SPARK_STATIC_RESET(TestStatic_Reset) { g_static = 0; }
+SPARK_STATIC_RESET(TestStatic_Reset) {
+    g_static = 0;
+}
 
 class DataTest : public testsupport::WorldFixture {
 protected:
@@ -72,8 +81,9 @@ protected:
         (void)Settings::StaticType();
         (void)SectionA::StaticType();
         (void)Clicker::StaticType();
-        dir = fs::temp_directory_path() / ("spark_data_" + std::to_string(::getpid()) + "_" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = fs::temp_directory_path() /
+              ("spark_data_" + std::to_string(::getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir / "scenes");
         fs::create_directories(dir / "resources");
@@ -95,7 +105,9 @@ TEST_F(DataTest, FieldsReferencesAndAuthoredEventsBindByName) {
         "rows": [{"price": 10, "value": 1.5}, {"price": 20, "value": 2}],
         "sections": [{"type": "SectionA", "fields": {"delay": 2}}, {"asset": "section.json"}]}})");
     Write("section.json", R"({"type": "SectionA", "name": "Second", "fields": {"delay": 3}})");
-    Write("button.json", R"({"name": "Button", "children": [{"name": "Target", "components": [{"type": "Clicker"}]}],
+    Write(
+        "button.json",
+        R"({"name": "Button", "children": [{"name": "Target", "components": [{"type": "Clicker"}]}],
         "components": [{"type": "Clicker", "fields": {
             "target": {"ref": "Target"}, "settings": {"asset": "settings.json"},
             "onClick": [{"target": {"ref": "Target", "component": "Clicker"}, "method": "Bump"},
@@ -123,7 +135,9 @@ TEST_F(DataTest, FieldsReferencesAndAuthoredEventsBindByName) {
 TEST_F(DataTest, BadInputNamesTheFileAndThePath) {
     Write("cycle_a.json", R"({"name": "A", "children": [{"instance": "cycle_b.json"}]})");
     Write("cycle_b.json", R"({"name": "B", "children": [{"instance": "cycle_a.json"}]})");
-    Write("bad_settings.json", R"({"type": "Settings", "fields": {"sections": [{"type": "SectionA", "fields": {"delay": "x"}}]}})");
+    Write(
+        "bad_settings.json",
+        R"({"type": "Settings", "fields": {"sections": [{"type": "SectionA", "fields": {"delay": "x"}}]}})");
     struct Case {
         const char* name;
         const char* json;
@@ -132,21 +146,27 @@ TEST_F(DataTest, BadInputNamesTheFileAndThePath) {
     };
     const Case cases[] = {
         {"malformed", R"({"name": "X", )", "/", "malformed JSON"},
-        {"unknown type", R"({"components": [{"type": "Nope"}]})", "/components/0/type", "unknown component type"},
+        {"unknown type", R"({"components": [{"type": "Nope"}]})", "/components/0/type",
+         "unknown component type"},
         {"unknown field", R"({"components": [{"type": "Clicker", "fields": {"nope": 1}}]})",
          "/components/0/fields/nope", "unknown field"},
-        {"wrong type", R"({"children": [{}, {"position": [1, "x", 3]}]})", "/children/1/position/1", "expected a number"},
-        {"dangling", R"({"components": [{"type": "Clicker", "fields": {"target": {"ref": "Missing"}}}]})",
+        {"wrong type", R"({"children": [{}, {"position": [1, "x", 3]}]})", "/children/1/position/1",
+         "expected a number"},
+        {"dangling",
+         R"({"components": [{"type": "Clicker", "fields": {"target": {"ref": "Missing"}}}]})",
          "/components/0/fields/target", "no object at path"},
-        {"unknown member", R"({"components": [{"type": "Clicker", "fields": {"onClick": [{"target": {"ref": "."}, "method": "Nope"}]}}]})",
+        {"unknown member",
+         R"({"components": [{"type": "Clicker", "fields": {"onClick": [{"target": {"ref": "."}, "method": "Nope"}]}}]})",
          "/components/0/fields/onClick/0/target", "unknown member \"Nope\""},
         {"unknown layer", R"({"layer": "Lava"})", "/layer", "unknown layer"},
-        {"inside an inline asset", R"({"components": [{"type": "Clicker", "fields": {"settings": {"asset": "bad_settings.json"}}}]})",
+        {"inside an inline asset",
+         R"({"components": [{"type": "Clicker", "fields": {"settings": {"asset": "bad_settings.json"}}}]})",
          "", "/fields/sections/0/fields/delay"},
         {"contains itself", R"({"instance": "cycle_a.json"})", "", "template contains itself"},
         {"absolute path", R"({"instance": "/dev/zero"})", "", "relative to the assets folder"},
-        {"climbing out", R"({"components": [{"type": "Clicker", "fields": {"settings": {"asset": "../x.json"}}}]})", "",
-         "may not leave the assets folder"},
+        {"climbing out",
+         R"({"components": [{"type": "Clicker", "fields": {"settings": {"asset": "../x.json"}}}]})",
+         "", "may not leave the assets folder"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -185,11 +205,16 @@ TEST_F(DataTest, ResourcesOfATypeInStablePathOrder) {
 }
 
 TEST_F(DataTest, SceneSwitchTearsDownBeforeTheNewAwakeAndKeepsStatics) {
-    Write("project.json", R"({"layers": {"0": "Default", "8": "Ground"}, "scenes": ["scenes/one.json", "scenes/two.json"]})");
-    Write("scenes/one.json", R"({"scene": "One", "objects": [{"name": "First", "components": [{"type": "Clicker"}]},
+    Write(
+        "project.json",
+        R"({"layers": {"0": "Default", "8": "Ground"}, "scenes": ["scenes/one.json", "scenes/two.json"]})");
+    Write("scenes/one.json",
+          R"({"scene": "One", "objects": [{"name": "First", "components": [{"type": "Clicker"}]},
                                                              {"name": "Second", "components": [{"type": "Clicker",
                                                               "fields": {"target": {"ref": "First"}}}]}]})");
-    Write("scenes/two.json", R"({"scene": "Two", "objects": [{"name": "Third", "components": [{"type": "Clicker"}]}]})");
+    Write(
+        "scenes/two.json",
+        R"({"scene": "Two", "objects": [{"name": "Third", "components": [{"type": "Clicker"}]}]})");
     AssetDatabase::Get().LoadProjectSettings();
     world->LoadSceneNow(0);
     EXPECT_EQ(world->activeScene().buildIndex(), 0);

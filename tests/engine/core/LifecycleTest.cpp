@@ -122,7 +122,8 @@ TEST_F(LifecycleTest, RootWhoseAwakeDeactivatesChildLeavesChildAsleep) {
     root->AddComponent<HookedTracer>();
     child->AddComponent<HookedTracer>();
     g_awakeHook = [](Tracer& t) {
-        if (t.gameObject()->name() == "Root (Clone)") t.transform()->GetChild(0)->gameObject()->SetActive(false);
+        if (t.gameObject()->name() == "Root (Clone)")
+            t.transform()->GetChild(0)->gameObject()->SetActive(false);
     };
     GameObject* clone = world->Instantiate(root);
     Step(1);
@@ -151,7 +152,8 @@ TEST_F(LifecycleTest, ParentAwakeSeesItsActiveChildrenBeforeTheirAwake) {
     g_awakeHook = [&](Tracer& t) {
         if (t.gameObject()->name() != "Root (Clone)") return;
         found = static_cast<int>(t.gameObject()->GetComponentsInChildren<Tracer>().size());
-        childAwakeYet = t.transform()->GetChild(0)->gameObject()->GetComponent<Tracer>()->awakened();
+        childAwakeYet =
+            t.transform()->GetChild(0)->gameObject()->GetComponent<Tracer>()->awakened();
     };
     world->Instantiate(root);
     EXPECT_EQ(found, 2);  // itself and the active child, not the inactive one
@@ -170,8 +172,8 @@ TEST_F(LifecycleTest, DestroyDuringAnotherUpdateTakesEffectAtEndOfFrame) {
     Handle<GameObject> hb = b;
     ta->onUpdate = [&](Tracer& t) {
         Destroy(t.other.get());
-        EXPECT_TRUE(hb);                        // still readable this frame
-        EXPECT_EQ(world->Find("B"), nullptr);   // but gone from finds at once
+        EXPECT_TRUE(hb);                       // still readable this frame
+        EXPECT_EQ(world->Find("B"), nullptr);  // but gone from finds at once
     };
     Step(1);
     EXPECT_FALSE(hb);  // missing after the end of the frame
@@ -191,14 +193,18 @@ TEST_F(LifecycleTest, ClonesMadeInAwakeStartAndUpdateAreAwakenedBeforeTheCallRet
     };
     const Case cases[] = {
         // The clone is enabled before M, so it also starts first.
-        {"Awake", "0 Idle M (Clone) Awake\n0 Idle T (Clone) Awake\n0 Idle T (Clone) OnEnable\n0 Idle M OnEnable\n"
-                  "1 Start T (Clone) Start\n1 Start M Start\n"},
+        {"Awake",
+         "0 Idle M (Clone) Awake\n0 Idle T (Clone) Awake\n0 Idle T (Clone) OnEnable\n0 Idle M "
+         "OnEnable\n"
+         "1 Start T (Clone) Start\n1 Start M Start\n"},
         // Made while the start queue drains: it starts in the same drain.
-        {"Start", "0 Idle M (Clone) Awake\n0 Idle M OnEnable\n1 Start M Start\n1 Start T (Clone) Awake\n"
-                  "1 Start T (Clone) OnEnable\n1 Start T (Clone) Start\n"},
+        {"Start",
+         "0 Idle M (Clone) Awake\n0 Idle M OnEnable\n1 Start M Start\n1 Start T (Clone) Awake\n"
+         "1 Start T (Clone) OnEnable\n1 Start T (Clone) Start\n"},
         // Made in Update: awake at once, started the next frame.
-        {"Update", "0 Idle M (Clone) Awake\n0 Idle M OnEnable\n1 Start M Start\n1 Update T (Clone) Awake\n"
-                   "1 Update T (Clone) OnEnable\n2 Start T (Clone) Start\n"},
+        {"Update",
+         "0 Idle M (Clone) Awake\n0 Idle M OnEnable\n1 Start M Start\n1 Update T (Clone) Awake\n"
+         "1 Update T (Clone) OnEnable\n2 Start T (Clone) Start\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.when);
@@ -219,7 +225,10 @@ TEST_F(LifecycleTest, ClonesMadeInAwakeStartAndUpdateAreAwakenedBeforeTheCallRet
         GameObject* live = world->Instantiate(m);
         auto* lt = live->GetComponent<Tracer>();
         if (when == "Start") lt->onStart = clone;
-        if (when == "Update") lt->onUpdate = [&](Tracer& t) { if (Time::frameCount() == 1) clone(t); };
+        if (when == "Update")
+            lt->onUpdate = [&](Tracer& t) {
+                if (Time::frameCount() == 1) clone(t);
+            };
         Step(2);
         std::string got;
         for (const auto& l : Trace::Lines()) {

@@ -83,7 +83,7 @@ TEST_F(RoutineTest, WaitSecondsFollowsTheTimeScale) {
     host->StartCoroutine(host->Wait(0.1f));
     host->StartCoroutine(host->Realtime(0.1f));
     Step(30);
-    EXPECT_EQ(Trace::Joined().find("w end"), std::string::npos);  // scaled time stands still
+    EXPECT_EQ(Trace::Joined().find("w end"), std::string::npos);   // scaled time stands still
     EXPECT_NE(Trace::Joined().find("rt end"), std::string::npos);  // unscaled time goes on
 }
 
@@ -138,7 +138,8 @@ TEST_F(EventTest, InvokeWalksASnapshotAndCopiesAreValues) {
     SubscriptionId second;
     e.Add(nullptr, [&](int v) {
         log.push_back("a" + std::to_string(v));
-        if (!second) second = e.Add(nullptr, [&](int x) { log.push_back("b" + std::to_string(x)); });
+        if (!second)
+            second = e.Add(nullptr, [&](int x) { log.push_back("b" + std::to_string(x)); });
     });
     e.Invoke(1);  // b added during the invoke waits for the next one
     EXPECT_EQ(log, (std::vector<std::string>{"a1"}));

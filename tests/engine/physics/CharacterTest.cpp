@@ -70,11 +70,11 @@ TEST_F(CharacterTest, StoppedByAWallAndSlidingAlongIt) {
 TEST_F(CharacterTest, RidesOverSeamsAndLowStepsButNotOverWalls) {
     struct Case {
         const char* name;
-        float rise;   // top of the next piece above the first one
+        float rise;  // top of the next piece above the first one
         bool passes;
     };
-    for (Case c : {Case{"seam", 0.f, true}, Case{"hair step", 0.004f, true}, Case{"step", 0.2f, true},
-                   Case{"wall", 0.8f, false}}) {
+    for (Case c : {Case{"seam", 0.f, true}, Case{"hair step", 0.004f, true},
+                   Case{"step", 0.2f, true}, Case{"wall", 0.8f, false}}) {
         SCOPED_TRACE(c.name);
         world->CreateEmptyScene();
         for (int i = 0; i < 8; ++i) {  // 1-unit pieces with butting edges along +z

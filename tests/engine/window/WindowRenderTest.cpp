@@ -9,10 +9,11 @@
 #include <SDL.h>
 
 #include "engine/core/GameObject.h"
-#include "engine/input/Input.h"
-#include "engine/input/ScriptedInputBackend.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/gl/GlRenderer.h"
+#include "engine/input/Input.h"
+#include "engine/input/ScriptedInputBackend.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
@@ -22,7 +23,6 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/render/Texture.h"
-#include "engine/gl/GlRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "game/bot/Autoplay.h"
+#include "game/bot/LevelValidator.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
-#include "game/bot/LevelValidator.h"
 #include "tests/game/common/GameTestFixture.h"
 
 namespace {

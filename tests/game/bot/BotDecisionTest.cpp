@@ -6,8 +6,8 @@
 #include <string>
 
 #include "engine/platform/PlayerPrefs.h"
-#include "game/flow/PlayerStats.h"
 #include "game/bot/RunReport.h"
+#include "game/flow/PlayerStats.h"
 #include "game/player/InputHandler.h"
 #include "game/track/DoorController.h"
 #include "game/upgrades/UpgradeItems.h"

@@ -68,7 +68,8 @@ TEST_F(PlayerControllerTest, FormsAreSortedAndPickedByVoltageBand) {
         int form;
         int newCues;
     };
-    for (const Case& c : {Case{9.99f, 0, 0}, Case{10, 1, 1}, Case{15, 1, 0}, Case{25, 2, 1}, Case{40, 3, 1}}) {
+    for (const Case& c :
+         {Case{9.99f, 0, 0}, Case{10, 1, 1}, Case{15, 1, 0}, Case{25, 2, 1}, Case{40, 3, 1}}) {
         const int before = TransformCues();
         squad->SetVoltage(c.voltage);
         EXPECT_EQ(squad->currentCharacterControllerIndex(), c.form) << c.voltage;

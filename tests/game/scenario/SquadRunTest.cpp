@@ -28,11 +28,11 @@
 #include "game/common/CameraManager.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
-#include "game/track/DoorController.h"
-#include "game/track/ObstacleBase.h"
 #include "game/player/InputHandler.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerLinearMovement.h"
+#include "game/track/DoorController.h"
+#include "game/track/ObstacleBase.h"
 #include "game/ui/FinishSuccessPanel.h"
 #include "game/ui/InGamePanel.h"
 #include "game/ui/MenuPanel.h"
@@ -89,7 +89,8 @@ protected:
     void BootToMenu() {
         // A returning player: the first level's tutorial groups are done, so no caption stops
         // the run.
-        for (const char* group : {"SteerGroup", "ShootDoorsGroup"}) engine::PlayerPrefs::SetInt(group, 100);
+        for (const char* group : {"SteerGroup", "ShootDoorsGroup"})
+            engine::PlayerPrefs::SetInt(group, 100);
         world->LoadSceneNow(0);
         StepUntil([] { return GameManager::gameState == GameState::Menu; }, 10.f);
         ASSERT_EQ(GameManager::gameState, GameState::Menu);
@@ -271,13 +272,15 @@ TEST_F(SquadRunTest, FromTheStartButtonThroughTheLevelToTheFinish) {
     // On to the finish: the level is won once. Nobody steers from here, so the track is cleared
     // of what would throw the squad back again and again.
     for (auto* o : world->FindObjectsOfType<game::ObstacleBase>()) engine::Destroy(o->gameObject());
-    for (auto* d : world->FindObjectsOfType<game::DoorController>()) engine::Destroy(d->gameObject());
+    for (auto* d : world->FindObjectsOfType<game::DoorController>())
+        engine::Destroy(d->gameObject());
     const engine::GameObject* finish = world->FindWithTag("Finish");
     ASSERT_NE(finish, nullptr);
     const float finishZ = finish->transform()->position().z;
     StepUntil([] { return GameManager::gameState != GameState::InGame; }, 120.f);
     ASSERT_EQ(GameManager::gameState, GameState::FinishSuccess)
-        << "squad at " << body->position().x << ", " << body->position().z << " finish at " << finishZ;
+        << "squad at " << body->position().x << ", " << body->position().z << " finish at "
+        << finishZ;
     EXPECT_FALSE(movement->enabled());
     Step();
     EXPECT_EQ(squad->currentCharacterController()->animator->currentStateName(), "Idle");

@@ -18,8 +18,8 @@
 namespace {
 
 using game::GameManager;
-using game::GameWatch;
 using game::GameState;
+using game::GameWatch;
 
 struct Change {
     float t;

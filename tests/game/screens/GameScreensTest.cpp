@@ -82,7 +82,8 @@ TEST_F(GameScreensTest, MenuThenALevelInPlayShowTheirPanels) {
     const Shot menuShot = Take();
     EXPECT_EQ(menuShot.w, 720);
     EXPECT_EQ(menuShot.h, 1280);
-    EXPECT_LT(Distance(menuShot.At(inButton.x, inButton.y), buttonColour), 0.15f) << "the start button is drawn";
+    EXPECT_LT(Distance(menuShot.At(inButton.x, inButton.y), buttonColour), 0.15f)
+        << "the start button is drawn";
     // Not a blank picture: the top and the bottom of the screen differ.
     EXPECT_GT(Distance(menuShot.At(360, 1270), menuShot.At(360, 10)), 0.05f);
 
@@ -90,7 +91,8 @@ TEST_F(GameScreensTest, MenuThenALevelInPlayShowTheirPanels) {
     app->RunFrames(60 * 2);
     ASSERT_EQ(GameManager::gameState, GameState::InGame);
     const Shot playShot = Take();
-    EXPECT_GT(Distance(playShot.At(inButton.x, inButton.y), buttonColour), 0.15f) << "the menu is gone";
+    EXPECT_GT(Distance(playShot.At(inButton.x, inButton.y), buttonColour), 0.15f)
+        << "the menu is gone";
     auto* inGame = GameManager::Instance()->uiManager->GetPanel<game::InGamePanel>();
     ASSERT_TRUE(inGame->levelText);
     engine::Text* label = inGame->levelText.get();
@@ -101,7 +103,8 @@ TEST_F(GameScreensTest, MenuThenALevelInPlayShowTheirPanels) {
     bool glyph = false;
     for (float y = c[0].y + 1; y < c[2].y && !glyph; y += 2) {
         for (float x = c[0].x + 1; x < c[2].x && !glyph; x += 2) {
-            glyph = Distance(playShot.At(x, y), textColour) < 0.1f && Distance(menuShot.At(x, y), textColour) > 0.1f;
+            glyph = Distance(playShot.At(x, y), textColour) < 0.1f &&
+                    Distance(menuShot.At(x, y), textColour) > 0.1f;
         }
     }
     EXPECT_TRUE(glyph) << "the level label shows in play and not in the menu";
