@@ -278,6 +278,11 @@ void KeyValueStore::Open(const std::filesystem::path& file) {
     const int primary = rc & 0xff;
     _problem = primary == SQLITE_BUSY || primary == SQLITE_LOCKED ? SavingProblem::HeldByAnotherCopy
                                                                   : SavingProblem::Unwritable;
+    for (const char* suffix : kCompanionSuffixes) {
+        const std::filesystem::path companion = WithSuffix(file, suffix);
+        if (std::filesystem::is_symlink(companion, error))
+            reason = companion.filename().string() + " is a symbolic link, which is never followed";
+    }
     const bool read = ReadWithoutWriting(file);
     Log::Warning("save store: cannot write {} ({}); {}progress will not be kept this run",
                  file.string(), reason, read ? "saved values are read, but " : "");
@@ -597,20 +602,31 @@ template <class Bind>
 void KeyValueStore::Write(sqlite3_stmt* KeyValueStore::*statement, const char* what,
                           std::string_view key, Bind bind) {
     // Outside an explicit transaction each statement commits on its own: the change is on disk
-    // when step returns. A failed write to the file moves the store to memory and tries once
-    // more there, so the game keeps seeing the value it just set.
-    for (int attempt = 0; attempt < 2; ++attempt) {
+    // when step returns. A write that finds no room first folds the log into the file and tries
+    // again, so the log goes on in the space it already has (a nearly full disk keeps saving).
+    // A failed write to the file moves the store to memory and tries once more there, so the
+    // game keeps seeing the value it just set.
+    bool retriedAfterCheckpoint = false;
+    for (int attempt = 0; attempt < 3; ++attempt) {
         std::string reason;
+        int rc = SQLITE_OK;
         {
             sqlite3_stmt* current = this->*statement;
             StatementUse use(current);
             bind(current);
-            if (sqlite3_step(current) == SQLITE_DONE) return;
+            if ((rc = sqlite3_step(current)) == SQLITE_DONE) return;
             reason = sqlite3_errmsg(_db);
         }
         if (!_persistent) {
             Log::Warning("save store: {}(\"{}\") failed ({})", what, key, reason);
             return;
+        }
+        const int primary = rc & 0xff;
+        if (!retriedAfterCheckpoint && (primary == SQLITE_FULL || primary == SQLITE_IOERR) &&
+            sqlite3_wal_checkpoint_v2(_db, nullptr, SQLITE_CHECKPOINT_RESTART, nullptr, nullptr) ==
+                SQLITE_OK) {
+            retriedAfterCheckpoint = true;
+            continue;
         }
         FallBackToMemory(reason);
     }
