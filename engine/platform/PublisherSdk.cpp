@@ -71,6 +71,10 @@ void CloseLog(State& state) {
 std::string OpenLog(State& state) {
     std::error_code error;
     if (state.logFile.has_parent_path()) DataDir::Ensure(state.logFile.parent_path(), error);
+    struct stat found {};
+    if (::lstat(state.logFile.c_str(), &found) == 0 && !S_ISREG(found.st_mode))
+        return S_ISLNK(found.st_mode) ? "it is a symbolic link" : "it is not a regular file";
+    // Checked again on what was opened: the name may have changed in between.
     const int fd =
         ::open(state.logFile.c_str(),
                O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
