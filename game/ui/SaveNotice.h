@@ -18,8 +18,7 @@ class SaveNotice : public engine::Behaviour {
     engine::Handle<engine::Text> label;
 
     static constexpr const char* kNotSavedText = "Progress will not be saved this run";
-    static constexpr const char* kHeldText =
-        "Another copy of the game holds the save: progress will not be saved this run";
+    static constexpr const char* kHeldText = "Another copy of the game holds the save";
 
     // The line for a store's state; empty while it saves.
     static const char* TextFor(engine::KeyValueStore::SavingProblem problem);

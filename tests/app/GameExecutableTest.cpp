@@ -363,6 +363,17 @@ TEST_F(GameExecutableTest, SecondCopyShowsTheSavedProgress) {
     EXPECT_EQ(engine::KeyValueStore::OpenDir(Data())->GetInt("Level"), 4);
 }
 
+// A data folder that cannot be made: the game plays, and says so once (not once per file).
+TEST_F(GameExecutableTest, UnwritableDataFolderWarnsOnce) {
+    std::ofstream(_dir.path() / "file") << "x";
+    const fs::path folder = _dir.path() / "file" / "sparksquad";
+    const Outcome o =
+        GameRun({"--headless", "--seconds", "6", "--data-dir", folder.string()}).Run();
+    EXPECT_EQ(o.exitCode, 0) << o.err;
+    EXPECT_EQ(CountOf(o.err, "[warning]"), 1) << o.err;
+    EXPECT_NE(o.err.find(folder.string()), std::string::npos) << o.err;
+}
+
 // An analytics log that is a FIFO nobody reads must not hold the start.
 TEST_F(GameExecutableTest, AnalyticsLogThatIsAFifoDoesNotHoldTheStart) {
     fs::create_directories(Data());
