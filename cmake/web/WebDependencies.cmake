@@ -20,6 +20,7 @@ if(NOT SPARK_WEB_DEPS_EMSCRIPTEN_VERSION VERSION_EQUAL EMSCRIPTEN_VERSION)
   message(FATAL_ERROR "${SPARK_WEB_DEPS_DIR} was built with emscripten "
     "${SPARK_WEB_DEPS_EMSCRIPTEN_VERSION}, this build uses ${EMSCRIPTEN_VERSION}: run scripts/web-deps")
 endif()
+message(STATUS "Web libraries: ${SPARK_WEB_DEPS_DIR}")
 set(_web_lib "${SPARK_WEB_DEPS_DIR}/lib")
 set(_web_include "${SPARK_WEB_DEPS_DIR}/include")
 
@@ -69,6 +70,9 @@ add_library(Spark::WebGL2 INTERFACE IMPORTED GLOBAL)
 set_target_properties(Spark::WebGL2 PROPERTIES
   INTERFACE_LINK_OPTIONS "-sUSE_WEBGL2=1;-sFULL_ES3=1")
 
+# emcc puts its own SDL 1 headers (an SDL.h, SDL_mixer.h and SDL_ttf.h among them) on every
+# compile's include path, after the targets' folders: code that uses SDL must link these targets
+# to get SDL 2's headers rather than those.
 # SDL 2.26's browser audio calls JavaScript library functions that emscripten leaves out unless
 # asked for ($autoResumeAudioContext, $dynCall): without them the page stops with a
 # ReferenceError once sound starts. They are read from a file because CMake's Ninja generator
