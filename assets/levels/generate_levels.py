@@ -273,8 +273,9 @@ def L(n):
 
 levels = []
 
-# 1: easy, taught on the track: steer, shoot the doors, voltage. It is laid out 150 m down the
-# track, clear of the ground the track tests use for their own objects while level 1 is loaded.
+# 1: easy, taught on the track: steer, shoot the doors, voltage. Nothing that hurts stands in
+# the lane the squad starts in. It is laid out 150 m down the track, clear of the ground near the
+# origin that tests use for their own objects while level 1 is loaded.
 l = L(1)
 l.base = 150.0
 l.tutorial(2, 'SteerGroup')
