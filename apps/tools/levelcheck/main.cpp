@@ -44,11 +44,10 @@ struct LevelInfo {
 constexpr int kMinBallLevels = 9;
 constexpr float kMaxBlockedSeconds = 3;
 
-unsigned gSeed = 0;  // 0: the random source's own start
-
-void FreshProcessState() {
+// `seed` 0 leaves the random source at its own start.
+void FreshProcessState(unsigned seed = 0) {
     engine::Statics::ResetAll();
-    if (gSeed != 0) engine::Random::InitState(gSeed);
+    if (seed != 0) engine::Random::InitState(seed);
     engine::RegisterEngineTypes();
     game::RegisterGameTypes();
     engine::PlayerPrefs::OpenInMemory();
@@ -111,9 +110,9 @@ struct Play {
 // From a fresh save the bot plays the whole list in order, as a player would (buying upgrades
 // on the way, so later levels meet a stronger squad); `report` gets each level as it ends, with
 // the errors logged while it was played.
-bool PlayInOrder(int count, float maxSeconds,
+bool PlayInOrder(int count, float maxSeconds, unsigned seed,
                  const std::function<void(const game::Autoplay::LevelResult&, int)>& report) {
-    FreshProcessState();
+    FreshProcessState(seed);
     bool finished = false;
     {
         engine::World world;
@@ -138,9 +137,9 @@ bool PlayInOrder(int count, float maxSeconds,
 }
 
 // Boot, logo, menu, the bot's level, from a fresh save at the level's index.
-Play PlayLevel(int index, float maxSeconds) {
+Play PlayLevel(int index, float maxSeconds, unsigned seed) {
     Play play;
-    FreshProcessState();
+    FreshProcessState(seed);
     engine::PlayerPrefs::SetInt("Level", index);
     const int errorsBefore = engine::Log::ErrorCount();
     {
@@ -171,13 +170,14 @@ int main(int argc, char** argv) {
     float maxSeconds = 240;
     int only = 0;
     bool balance = false;
+    unsigned seed = 0;
     app.add_flag("--no-play", noPlay, "Only the static checks");
     app.add_option("--level", only,
                    "Check only this level number (1 = the first of the list), from a fresh save")
         ->check(CLI::Range(1, 100000));
     app.add_option("--max-seconds", maxSeconds, "Seconds a level may run before it counts as lost")
         ->check(CLI::Range(5.f, 3600.f));
-    app.add_option("--seed", gSeed, "Seed of the random source, for a repeatable run");
+    app.add_option("--seed", seed, "Seed of the random source, for a repeatable run");
     app.add_flag("--balance", balance,
                  fmt::format("Also hold the balance goals: the ball in at least {} levels, a fill "
                              "door opened wherever there are fill doors, no hold over {:.0f} s",
@@ -227,7 +227,7 @@ int main(int argc, char** argv) {
     } else if (only > 0) {
         if (only <= static_cast<int>(levels.size())) {
             const size_t i = static_cast<size_t>(only - 1);
-            const Play p = PlayLevel(only - 1, maxSeconds);
+            const Play p = PlayLevel(only - 1, maxSeconds, seed);
             if (!p.done) {
                 line(i, "not played", {"the bot did not get through the level"});
             } else {
@@ -237,7 +237,7 @@ int main(int argc, char** argv) {
     } else {
         // The bot restarts a lost level, so results can repeat an index: judge by index.
         size_t next = 0;
-        const bool done = PlayInOrder(static_cast<int>(levels.size()), maxSeconds,
+        const bool done = PlayInOrder(static_cast<int>(levels.size()), maxSeconds, seed,
                                       [&](const game::Autoplay::LevelResult& r, int errors) {
                                           const size_t i =
                                               static_cast<size_t>(r.index) % levels.size();
