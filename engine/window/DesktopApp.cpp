@@ -1,7 +1,7 @@
 #include "engine/window/DesktopApp.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
+#include "engine/gl/GlApi.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -79,7 +79,8 @@ void DesktopApp::Open(int width, int height, const Options& options) {
     Log::Info("window: {}x{} points, {}x{} pixels, OpenGL {}", width, height,
               _window->drawableSize().x, _window->drawableSize().y, _window->glDescription());
     _renderer = std::make_unique<GlRenderer>();
-    _console.Init(_window->sdl(), _window->glContext());
+    if (options.debugConsole)
+        _console.Init(_window->sdl(), _window->glContext(), options.consoleScale);
     if (options.liveInput) {
         Input::Install<SdlInputBackend>();
         _liveInput = true;
@@ -111,7 +112,8 @@ void DesktopApp::PollEvents() {
             ApplySize();
         }
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE) _quit = true;
-        if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_F1 && !e.key.repeat) {
+        if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_F1 && !e.key.repeat &&
+            _console.initialised()) {
             _console.Toggle();
             continue;
         }
@@ -135,7 +137,7 @@ void DesktopApp::RenderFrame() {
     if (d.x != Screen::width() || d.y != Screen::height()) ApplySize();
     const uint64_t t0 = SDL_GetPerformanceCounter();
     _renderer->Render(*world, d.x, d.y, _console.debugView);
-    glFinish();
+    if (!_options.externallyPaced) glFinish();
     _lastRenderMs = static_cast<float>((SDL_GetPerformanceCounter() - t0) * 1000.0 /
                                        static_cast<double>(SDL_GetPerformanceFrequency()));
     if (_renderMs.size() < kRenderSamples) {
@@ -169,7 +171,8 @@ bool DesktopApp::Frame() {
     }
     _window->Swap();
     ++_frames;
-    if (_fixedFrameTime <= 0) {
+    _lastWorkMs = static_cast<float>((SDL_GetPerformanceCounter() - frameStart) * 1000.0 / freq);
+    if (_fixedFrameTime <= 0 && !_options.externallyPaced) {
         const int target = World::FindCurrent() ? Time::targetFrameRate() : 60;
         const int vsync = World::FindCurrent() ? Time::vSyncCount() : 0;
         double wait = FramePacer::WaitSeconds(target, vsync, frameStart / freq,

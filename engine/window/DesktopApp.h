@@ -37,6 +37,14 @@ public:
         bool liveAudio = true;    // SDL_mixer; off keeps the recording backend
         bool liveInput = true;    // SDL pointer and keys
         bool liveHaptics = true;  // SDL rumble when a device exists
+        // The F1 debug console; off leaves it out entirely (F1 does nothing).
+        bool debugConsole = true;
+        // Drawable pixels per window point, for the console's font (a page's pixel ratio).
+        float consoleScale = 1.f;
+        // The caller paces frames (a browser's animation frames): Frame() neither waits for the
+        // target frame rate nor waits for the GPU (glFinish), and the render time measured is
+        // the time to submit the frame.
+        bool externallyPaced = false;
     };
 
     DesktopApp();
@@ -83,9 +91,12 @@ public:
     bool debugView() const { return _console.debugView; }
     void SetDebugView(bool on) { _console.debugView = on; }
 
-    // Milliseconds the renderer took per frame (draw submission through glFinish), recent frames.
+    // Milliseconds the renderer took per frame (draw submission through glFinish, or submission
+    // alone when externally paced), recent frames.
     float renderMsMedian() const;
     float lastRenderMs() const { return _lastRenderMs; }
+    // Milliseconds the last Frame() spent in events, the world's step and rendering.
+    float lastWorkMs() const { return _lastWorkMs; }
     int framesRun() const { return _frames; }
 
 private:
@@ -103,7 +114,7 @@ private:
     bool _quit = false;
     float _fixedFrameTime = 0;
     uint64_t _lastCounter = 0;
-    float _lastFrameMs = 0, _lastRenderMs = 0;
+    float _lastFrameMs = 0, _lastRenderMs = 0, _lastWorkMs = 0;
     std::vector<float> _renderMs;  // ring of recent frames
     size_t _renderMsNext = 0;
     int _frames = 0;
