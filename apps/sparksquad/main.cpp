@@ -7,6 +7,7 @@
 #include <string>
 
 #include "apps/sparksquad/CommandLine.h"
+#include "apps/sparksquad/GameSetup.h"
 #include "apps/sparksquad/RunLoop.h"
 #include "engine/app/EngineTypes.h"
 #include "engine/assets/AssetDatabase.h"
@@ -14,9 +15,6 @@
 #include "engine/core/Random.h"
 #include "engine/core/Serialization.h"
 #include "engine/core/World.h"
-#include "engine/platform/DataDir.h"
-#include "engine/platform/PlayerPrefs.h"
-#include "engine/platform/PublisherSdk.h"
 #include "engine/platform/StopSignals.h"
 #include "engine/window/DesktopApp.h"
 #include "game/GameTypes.h"
@@ -58,33 +56,6 @@ int CheckRequest(const Options& o) {
     return 0;
 }
 
-// The save store and the analytics log in the data folder. A folder that cannot be written
-// is said once, by the store; the analytics log then keeps its notices in memory quietly.
-void OpenDataFolder(const Options& o) {
-    const auto dataDir = engine::DataDir::Resolve(o.dataDir);
-    engine::PlayerPrefs::Open(dataDir);
-    std::error_code error;
-    if (engine::DataDir::CanWrite(dataDir, error)) engine::PublisherSdk::OpenLog(dataDir);
-}
-
-// The F1 console lists the game's debug options by category: a button per operation, an
-// integer field and button per integer property.
-void AddDebugOptionsToConsole(engine::DebugConsole& console, game::DebugOptions& options) {
-    game::DebugOptions::SetCurrent(&options);
-    for (const auto& m : game::DebugOptions::Members()) {
-        const std::string name = m.name;
-        if (m.kind == game::DebugOptions::Member::Kind::Operation) {
-            console.AddAction(m.category, name,
-                              [&options, name] { options.Invoke(name, std::nullopt); });
-        } else {
-            console.AddIntAction(
-                m.category, name,
-                [&options, name](int v) { options.Invoke(name, std::to_string(v)); },
-                options.JumpToLevel());
-        }
-    }
-}
-
 std::unique_ptr<engine::DesktopApp> OpenWindow(const Options& o) {
     auto desktop = std::make_unique<engine::DesktopApp>();
     engine::DesktopApp::Options wo;
@@ -92,7 +63,7 @@ std::unique_ptr<engine::DesktopApp> OpenWindow(const Options& o) {
     wo.liveAudio = o.screenshot.empty();  // a picture needs no sound device
     desktop->Open(720, 1280, wo);
     static game::DebugOptions debugOptions;
-    AddDebugOptionsToConsole(desktop->console(), debugOptions);
+    sparksquad::AddDebugOptionsToConsole(desktop->console(), debugOptions);
     return desktop;
 }
 
@@ -158,7 +129,7 @@ int main(int argc, char** argv) {
 
     engine::RegisterEngineTypes();
     game::RegisterGameTypes();
-    OpenDataFolder(o);
+    sparksquad::OpenDataFolder(o);
     if (o.seed) engine::Random::InitState(*o.seed);
 
     std::unique_ptr<engine::DesktopApp> desktop;
