@@ -50,6 +50,9 @@ struct WebGame {
 
 WebGame* g_game = nullptr;
 
+// JavaScript inside: clang-format would take it for C++.
+// clang-format off
+
 // pre.js: copies the data folder to IndexedDB (one copy at a time).
 EM_JS(void, CopyDataFolder, (), { Module.sparkSquadStorage.commit(); });
 
@@ -60,6 +63,8 @@ EM_JS(double, PixelRatio, (), { return window.devicePixelRatio || 1; });
 
 // A fault that stops the game: said on the page (and in its console) instead of a blank canvas.
 EM_JS(void, ShowFault, (const char* text), { Module.sparkSquadFault(UTF8ToString(text)); });
+
+// clang-format on
 
 // Takes out the page's own flags; what is left is the game's command line.
 std::vector<char*> PageFlags(int argc, char** argv, bool& debug) {

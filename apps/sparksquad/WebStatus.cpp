@@ -27,6 +27,9 @@ namespace sparksquad {
 
 namespace {
 
+// JavaScript inside: clang-format would take it for C++.
+// clang-format off
+
 // A state's first arrival is kept with its time since the page began loading (ms), so the
 // time to the menu can be read however late one looks.
 EM_JS(void, StatusState, (const char* state), {
@@ -41,21 +44,22 @@ EM_JS(void, StatusFirstFrame, (), {
     if (Module.sparkSquadFirstFrame) Module.sparkSquadFirstFrame();
 });
 
-EM_JS(void, StatusFrame,
-      (int frames, double workMs, double money, int level, int hasSquad, double squadX,
-       int pointerHeld),
-      {
-          const status = window.sparkSquad;
-          status.frames = frames;
-          status.workMs = workMs;
-          status.money = money;
-          status.level = level;
-          status.squadX = hasSquad ? squadX : null;
-          status.pointerHeld = pointerHeld != 0;
-      });
+EM_JS(void, StatusFrame, (int frames, double workMs, double money, int level, int hasSquad,
+                          double squadX, int pointerHeld), {
+    const status = window.sparkSquad;
+    status.frames = frames;
+    status.workMs = workMs;
+    status.money = money;
+    status.level = level;
+    status.squadX = hasSquad ? squadX : null;
+    status.pointerHeld = pointerHeld !== 0;
+});
 
-EM_JS(void, StatusNotice, (const char* kind, int level),
-      { window.sparkSquad.notices.push({event : UTF8ToString(kind), level : level}); });
+EM_JS(void, StatusNotice, (const char* kind, int level), {
+    window.sparkSquad.notices.push({event: UTF8ToString(kind), level: level});
+});
+
+// clang-format on
 
 }  // namespace
 

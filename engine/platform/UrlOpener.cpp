@@ -235,6 +235,7 @@ bool CheckRest(std::string_view rest, std::string& reason) {
 // In a page the address opens in a new tab, detached from the game's page (noopener), so the
 // game keeps running behind it.
 // With noopener, window.open returns null even when the tab opened: only a throw is a failure.
+// clang-format off
 EM_JS(int, OpenInNewTab, (const char* url), {
     try {
         window.open(UTF8ToString(url), "_blank", "noopener,noreferrer");
@@ -243,6 +244,7 @@ EM_JS(int, OpenInNewTab, (const char* url), {
         return 0;
     }
 });
+// clang-format on
 
 bool Launch(const std::string&, const std::string& url) {
     if (!OpenInNewTab(url.c_str())) return false;

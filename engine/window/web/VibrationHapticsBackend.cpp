@@ -6,7 +6,11 @@ namespace engine {
 
 namespace {
 
-EM_JS(int, CanVibrate, (), { return typeof navigator.vibrate == = "function" ? 1 : 0; });
+// JavaScript inside: clang-format would split its "===".
+// clang-format off
+EM_JS(int, CanVibrate, (), {
+    return typeof navigator.vibrate === "function" ? 1 : 0;
+});
 
 // A page that has not been touched yet may not vibrate, and Chrome logs each refused call:
 // until the first touch nothing is asked.
@@ -17,6 +21,7 @@ EM_JS(void, Vibrate, (int ms), {
     } catch (e) {
     }
 });
+// clang-format on
 
 }  // namespace
 
