@@ -94,6 +94,11 @@ bool SoundManager::IsMuted() {
     return engine::PlayerPrefs::GetInt("IsMuted", 1) < 1;
 }
 
+void SoundManager::ApplyStoredSoundSwitch() {
+    Initialize();
+    Service().SetGlobalVolume(IsMuted() ? 0.f : 1.f);
+}
+
 void SoundManager::SetIsMuted(bool value) {
     Initialize();
     engine::PlayerPrefs::SetInt("IsMuted", value ? 1 : 0);

@@ -35,6 +35,9 @@ public:
     static int PlaySound(AudioResourceEnum clipEnum, float volume, bool loop,
                          engine::Transform* sourceTransform);
 
+    // Sets the global volume from the stored switch again (after the store was wiped).
+    static void ApplyStoredSoundSwitch();
+
     // True when the stored switch reads below 1 (sound off).
     static bool IsMuted();
     // Takes the sound-ON state: true stores 1 and sets the global volume to 1; false stores 0

@@ -120,10 +120,16 @@ bool GameManager::TryUpgradeItem(UpgradeItemBase* upgradeItem) {
 
 void GameManager::ResetSaveData() {
     engine::PlayerPrefs::DeleteAll();
+    // The sound switch is applied when the sound facade starts, once per process: the restored
+    // default (sound on) has to be applied here or the game stays silent behind an "on" switch.
+    SoundManager::ApplyStoredSoundSwitch();
     HardRestart();
 }
 
 void GameManager::HardRestart() {
+    // Time runs again at its normal step, whatever paused or slowed it: the engine keeps both
+    // across the scene load, and the boot logo's fades run on scaled time.
+    GameManagerHelpers::ResetForRestart();
     engine::World& world = engine::World::Current();
     // The boot scene comes right before the game scene; from the boot scene itself stay there.
     const int index = world.activeScene().buildIndex() - 1;

@@ -4,6 +4,7 @@
 #include "engine/core/World.h"
 #include "engine/tween/Easing.h"
 #include "game/common/CameraManager.h"
+#include "game/flow/GameManagerHelpers.h"
 #include "game/player/PlayerController.h"
 #include "game/tutorial/TutorialManager.h"
 
@@ -44,7 +45,10 @@ void ButtonClickActionTutorial::OnTutorialStart() {
     _onClickButton = false;
     SetupVisual();
     targetButton->onClick.AddListener(this, &ButtonClickActionTutorial::OnClickButton);
-    if (pauseGame) engine::Time::SetTimeScale(0);
+    if (pauseGame) {
+        GameManagerHelpers::HoldTutorialPause();
+        _holdsTime = true;
+    }
 }
 
 void ButtonClickActionTutorial::SetupVisual() {
@@ -73,7 +77,10 @@ void ButtonClickActionTutorial::OnClickButton() {
 }
 
 void ButtonClickActionTutorial::OnTutorialEnded() {
-    if (pauseGame) engine::Time::SetTimeScale(1);
+    // A section that pauses always lets the game run on at its end (unless the player's pause
+    // or another section still holds it), also when it found no button and took no hold.
+    if (pauseGame) GameManagerHelpers::ReleaseTutorialPause(_holdsTime);
+    _holdsTime = false;
     _tutorialUIController->SetHandActive(false).SetInfoActive(false);
 }
 
@@ -99,7 +106,8 @@ void TestTutorial::OnTutorialStart() {
     // The depth of the screen point means nothing on the overlay; the mask keeps its plane.
     const float z = ui.infoMaskTransform->transform()->position().z;
     ui.SetInfoMaskPosition({screen.x, screen.y, z}).SetInfoMaskSize({500, 500});
-    engine::Time::SetTimeScale(0);
+    GameManagerHelpers::HoldTutorialPause();
+    _holdsTime = true;
 }
 
 void TestTutorial::Tick() {
@@ -107,7 +115,8 @@ void TestTutorial::Tick() {
 }
 
 void TestTutorial::OnTutorialEnded() {
-    engine::Time::SetTimeScale(1);
+    GameManagerHelpers::ReleaseTutorialPause(_holdsTime);
+    _holdsTime = false;
     Overlay().SetInfoActive(false);
 }
 
@@ -117,6 +126,12 @@ ActionBetweenTutorial* ActionBetweenTutorial::New(std::function<void()> action) 
     auto* section = new ActionBetweenTutorial(std::move(action));
     engine::World::Current().AdoptAsset(section);
     return section;
+}
+
+TutorialSection* ActionBetweenTutorial::CopyForRun() const {
+    ActionBetweenTutorial* copy = New(_action);
+    copy->SetName(name());
+    return copy;
 }
 
 void ActionBetweenTutorial::OnTutorialStart() {

@@ -53,6 +53,7 @@ private:
     bool _onClickButton = false;
     engine::Handle<TutorialUIController> _tutorialUIController;
     float _animationTime = 0;
+    bool _holdsTime = false;  // this run took a pause hold (see GameManagerHelpers)
 };
 
 class DelayBetweenTutorial : public TutorialSection {
@@ -96,9 +97,10 @@ class TestTutorial : public TutorialSection {
 private:
     bool _timeIsOver = false;
     float _currentTime = 0;
+    bool _holdsTime = false;
 };
 
-// Made in code only (an action cannot be authored, nor copied by Clone).
+// Made in code only (an action cannot be authored); a group's clone copies it with its action.
 class ActionBetweenTutorial : public TutorialSection {
     SPARK_OBJECT(ActionBetweenTutorial, TutorialSection)
 
@@ -109,6 +111,7 @@ class ActionBetweenTutorial : public TutorialSection {
     bool EndCheck() override { return true; }
     void OnTutorialStart() override;
     void Tick() override {}
+    TutorialSection* CopyForRun() const override;
 
 private:
     std::function<void()> _action;

@@ -4,6 +4,8 @@
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Text.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/GameManagerHelpers.h"
 #include "game/player/PlayerController.h"
 #include "game/tutorial/TutorialSections.h"
 #include "tests/game/tutorial/TutorialFixture.h"
@@ -203,6 +205,51 @@ TEST_F(TutorialSectionsTest, TestSectionCaptionsThePlayerWithTheGameStopped) {
     EXPECT_FLOAT_EQ(Time::timeScale(), 1.f);
     EXPECT_FALSE(InfoShown());
     EXPECT_EQ(ui->infoText->text(), "");
+}
+
+TEST_F(TutorialSectionsTest, ThePlayersPauseAndAPausingSectionHoldTimeTogether) {
+    // Time runs again only once both have let go, in whichever order they do.
+    engine::GameObject* cam = engine::GameObject::Create("Main Camera");
+    cam->SetTag("MainCamera");
+    cam->AddComponent<engine::Camera>();
+    engine::GameObject* squad = engine::GameObject::Create("Squad");
+    squad->SetActive(false);
+    squad->AddComponent<game::PlayerController>()->SetEnabled(false);
+    squad->SetActive(true);
+    engine::Button* button = MakeButton("PlayButton", {360, 300});
+    Step();
+    game::GameManager::ChangeGameState(game::GameState::InGame);
+
+    const std::vector<std::string> orders[] = {{"T+", "P+", "P-", "T-"},
+                                               {"T+", "P+", "T-", "P-"},
+                                               {"P+", "T+", "P-", "T-"},
+                                               {"P+", "T+", "T-", "P-"}};
+    for (const bool caption : {false, true}) {
+        for (const auto& order : orders) {
+            SCOPED_TRACE(testing::Message()
+                         << (caption ? "caption " : "button ") << testing::PrintToString(order));
+            game::TutorialSection* section = nullptr;
+            if (caption) {
+                section =
+                    static_cast<TestTutorial*>(world->CreateAsset(TestTutorial::StaticType()));
+            } else {
+                section = ButtonSection("PlayButton", true, false);
+            }
+            std::vector<float> scales;
+            for (const std::string& step : order) {
+                if (step == "T+") section->OnTutorialStart();
+                if (step == "P+") game::GameManager::GamePauseState(true, false, 1);
+                if (step == "P-") game::GameManager::GamePauseState(false, false, 1);
+                if (step == "T-") {
+                    if (!caption) button->onClick.Invoke();
+                    section->OnTutorialEnded();
+                }
+                scales.push_back(Time::timeScale());
+            }
+            EXPECT_EQ(scales, (std::vector<float>{0, 0, 0, 1}));
+            EXPECT_EQ(game::GameManager::gameState, game::GameState::InGame);
+        }
+    }
 }
 
 TEST_F(TutorialSectionsTest, AnActionRunsOnceAtStartAndEndsOnItsFirstTick) {

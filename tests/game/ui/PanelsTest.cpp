@@ -7,10 +7,16 @@
 #include "engine/platform/Haptics.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/UrlOpener.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiDrawList.h"
 #include "game/common/FunctionHelpers.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/PlayerStats.h"
+#include "game/tutorial/TutorialManager.h"
+#include "game/tutorial/TutorialSections.h"
 #include "game/ui/FinishFailPanel.h"
 #include "game/ui/FinishSuccessPanel.h"
 #include "game/ui/ImageToggle.h"
@@ -257,6 +263,46 @@ TEST_F(PanelsTest, SettingsPauseTheGameAndStoreTheSwitches) {
     EXPECT_FALSE(popup->vibrationButton->isOn());
     EXPECT_FALSE(popup->soundButton->isOn());
     EXPECT_FALSE(engine::Haptics::IsEnabled());
+}
+
+TEST_F(PanelsTest, TutorialOverlaysDrawUnderTheSettingsPopup) {
+    StartAtMenu();
+    GameManager::StartGame();
+    game::TutorialManager* tutorials = game::TutorialManager::Instance();
+    ASSERT_NE(tutorials, nullptr);
+    auto* caption =
+        static_cast<game::TestTutorial*>(world->CreateAsset(game::TestTutorial::StaticType()));
+    caption->delay = 5;
+    caption->text = "A CAPTION";
+    tutorials->StartTutorial(game::TutorialSectionGroup::New(caption));
+    auto* settings = ui->GetPanel<game::SettingsPanel>();
+    settings->settingsButton->OnPointerClick({});
+    StepSeconds(0.3f);
+    ASSERT_TRUE(settings->settingsPopup->IsShown());
+
+    std::vector<engine::UiDrawItem> items;
+    engine::UiDrawList::Build(items);
+    const engine::Transform* overlay = tutorials->UI()->transform();
+    const engine::Transform* popup = settings->settingsPopup->transform();
+    const auto nodeOf = [](const engine::UiDrawItem& item) -> const engine::Transform* {
+        if (item.image) return item.image->transform();
+        if (item.text) return item.text->transform();
+        return nullptr;
+    };
+    int lastOverlay = -1, firstPopup = -1;
+    bool captionDrawn = false;
+    for (size_t i = 0; i < items.size(); ++i) {
+        const engine::Transform* node = nodeOf(items[i]);
+        if (!node) continue;
+        if (node->IsChildOf(overlay)) {
+            lastOverlay = static_cast<int>(i);
+            captionDrawn = captionDrawn || (items[i].text && items[i].text->text() == "A CAPTION");
+        }
+        if (node->IsChildOf(popup) && firstPopup < 0) firstPopup = static_cast<int>(i);
+    }
+    ASSERT_TRUE(captionDrawn) << "the caption shows while the popup is open";
+    ASSERT_GE(firstPopup, 0);
+    EXPECT_LT(lastOverlay, firstPopup);
 }
 
 TEST_F(PanelsTest, RestartFromTheSettingsInTheMenuLoadsTheSameLevel) {
