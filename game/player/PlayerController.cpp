@@ -12,6 +12,7 @@
 #include "game/common/SoundManager.h"
 #include "game/flow/GameConfigs.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/GameManagerHelpers.h"
 #include "game/flow/GameplayController.h"
 #include "game/ui/InGamePanel.h"
 #include "game/ui/UIManager.h"
@@ -302,13 +303,27 @@ void PlayerController::ApplyDamage(AttackData attackData) {
     const glm::vec3 landing = transform()->position() + glm::vec3(0, 0, -6);
     engine::Tween jump = engine::Tween::Jump(transform(), landing, 2, 1, 0.8f);
     if (!jumpCurve.empty()) jump.SetEase(jumpCurve);
-    const engine::Handle<PlayerLinearMovement> move = movement;
-    jump.OnComplete([move] {
-        if (PlayerLinearMovement* m = move.get()) m->SetEnabled(true);
+    const engine::Handle<PlayerController> self(this);
+    jump.OnComplete([self] {
+        if (PlayerController* p = self.get()) p->OnKnockBackLanded();
     });
-    // The label, the form and its glow catch up only at the next voltage change.
+    // The form and its glow catch up only at the next voltage change; the label when the squad
+    // lands.
     _totalVoltage -= attackData.Damage;
     ShowPopup(-attackData.Damage, static_cast<int>(DamagePopupUI::PopupTypes::Damage));
+}
+
+void PlayerController::OnKnockBackLanded() {
+    // A knock-back that lands after the finish (a bullet already in flight) must not set the
+    // squad running again.
+    const bool inPlay = GameManager::gameState == GameState::InGame ||
+                        (GameManager::gameState == GameState::Paused &&
+                         GameManagerHelpers::oldGameState() == GameState::InGame);
+    if (PlayerLinearMovement* m = movement.get(); m && inPlay) m->SetEnabled(true);
+    // The label never reads more than the squad has; below 0 it reads 0 (the next change clamps).
+    if (engine::TextLabel* label = totalVoltageText.get()) {
+        label->SetText(FunctionHelpers::ToMoney(std::max(_totalVoltage, 0.f)) + " V");
+    }
 }
 
 void PlayerController::Death() {

@@ -94,6 +94,7 @@ private:
     void SetLevelVoltage(float value);
     void ShowPopup(float value, int popupType);
     void SetMoving(bool isMoving);
+    void OnKnockBackLanded();
 
     engine::Handle<ElectricCharacterController> _currentCharacterController;
     int32_t _currentCharacterControllerIndex = 0;
