@@ -311,6 +311,7 @@ void PlayerController::ApplyDamage(AttackData attackData) {
     // lands.
     _totalVoltage -= attackData.Damage;
     ShowPopup(-attackData.Damage, static_cast<int>(DamagePopupUI::PopupTypes::Damage));
+    if (!OnKnockBack.Empty()) OnKnockBack.Invoke(attackData);
 }
 
 void PlayerController::OnKnockBackLanded() {

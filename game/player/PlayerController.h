@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/TextLabel.h"
@@ -50,6 +51,8 @@ public:
     engine::Handle<engine::ParticleSystem> changeCharacterParticle;
     engine::Handle<engine::ParticleSystem> characterUpgradeParticle;
     engine::AnimationCurve jumpCurve;
+    // Raised at every knock-back, after the hit has taken its voltage (the steering hint).
+    engine::Event<const AttackData&> OnKnockBack;
 
     void Awake() override;
     void Start() override;

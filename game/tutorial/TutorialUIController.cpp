@@ -10,6 +10,8 @@ namespace game {
 void TutorialUIController::Awake() {
     _infoMaskImage = infoMaskTransform->GetComponent<engine::Image>();
     _infoMaskDefaultSprite = _infoMaskImage->sprite;
+    _handImage = handImageTransform->GetComponent<engine::Image>();
+    if (_handImage) _handDefaultSprite = _handImage->sprite;
     SetHandActive(false);
     SetInfoActive(false);
 }
@@ -19,6 +21,14 @@ TutorialUIController& TutorialUIController::SetHandActive(bool isActive) {
     if (!isActive) {
         handImageTransform->transform()->SetLocalScale(glm::vec3(1));
         handText->SetText("");
+        SetHandPressed(false);
+    }
+    return *this;
+}
+
+TutorialUIController& TutorialUIController::SetHandPressed(bool pressed) {
+    if (engine::Image* image = _handImage.get()) {
+        image->sprite = pressed && handPressedSprite ? handPressedSprite : _handDefaultSprite;
     }
     return *this;
 }

@@ -26,6 +26,7 @@ class TutorialUIController : public engine::Behaviour {
         t.Field("infoPanel", &TutorialUIController::infoPanel);
         t.Field("infoText", &TutorialUIController::infoText);
         t.Field("infoMaskTransform", &TutorialUIController::infoMaskTransform);
+        t.Field("handPressedSprite", &TutorialUIController::handPressedSprite);
     }
 
     engine::Handle<engine::GameObject> handPanel;
@@ -34,10 +35,14 @@ class TutorialUIController : public engine::Behaviour {
     engine::Handle<engine::GameObject> infoPanel;
     engine::Handle<engine::Text> infoText;
     engine::Handle<engine::RectTransform> infoMaskTransform;
+    // The hand pressing the screen (a drag); none: the hand keeps its own sprite.
+    engine::Handle<engine::Sprite> handPressedSprite;
 
     TutorialUIController& SetHandActive(bool isActive);
     TutorialUIController& SetHandPosition(const glm::vec3& newPosition);
     TutorialUIController& SetHandText(const std::string& text);
+    // The pressing hand or the pointing one; hiding the hand puts the pointing one back.
+    TutorialUIController& SetHandPressed(bool pressed);
     // The hand at the straight-line point between the two by animationTime clamped to [0, 1];
     // the caller advances the time.
     void HandAnimateMoveTwoPoints(const glm::vec3& startPoint, const glm::vec3& endPoint,
@@ -60,6 +65,8 @@ class TutorialUIController : public engine::Behaviour {
 private:
     engine::Handle<engine::Image> _infoMaskImage;
     engine::Handle<engine::Sprite> _infoMaskDefaultSprite;
+    engine::Handle<engine::Image> _handImage;
+    engine::Handle<engine::Sprite> _handDefaultSprite;
 };
 
 }  // namespace game

@@ -6,7 +6,9 @@
 #include "engine/ui/Text.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameManagerHelpers.h"
+#include "game/player/InputHandler.h"
 #include "game/player/PlayerController.h"
+#include "game/tutorial/SteeringHint.h"
 #include "game/tutorial/TutorialSections.h"
 #include "tests/game/tutorial/TutorialFixture.h"
 
@@ -17,6 +19,7 @@ using engine::Time;
 using game::ActionBetweenTutorial;
 using game::ButtonClickActionTutorial;
 using game::DelayBetweenTutorial;
+using game::SteerHandTutorial;
 using game::TestTutorial;
 using game::TutorialSectionGroup;
 using Align = engine::Text::Alignment;
@@ -250,6 +253,116 @@ TEST_F(TutorialSectionsTest, ThePlayersPauseAndAPausingSectionHoldTimeTogether) 
             EXPECT_EQ(game::GameManager::gameState, game::GameState::InGame);
         }
     }
+}
+
+TEST_F(TutorialSectionsTest, TheSteeringLessonDragsTheHandSidewaysAndEndsOnceThePlayerSteers) {
+    engine::GameObject::Create("Input")->AddComponent<game::InputHandler>();
+    game::GameManager::ChangeGameState(game::GameState::InGame);
+    auto* lesson =
+        static_cast<SteerHandTutorial*>(world->CreateAsset(SteerHandTutorial::StaticType()));
+    lesson->tutorialText = "DRAG TO STEER";
+    const engine::Sprite* pointing =
+        ui->handImageTransform->GetComponent<engine::Image>()->sprite.get();
+    ASSERT_TRUE(ui->handPressedSprite);
+    ASSERT_NE(pointing, ui->handPressedSprite.get());
+    manager->StartTutorial(TutorialSectionGroup::New(lesson));
+    EXPECT_TRUE(HandShown());
+    EXPECT_EQ(ui->infoText->text(), "DRAG TO STEER");
+    EXPECT_EQ(ui->handImageTransform->GetComponent<engine::Image>()->sprite.get(),
+              ui->handPressedSprite.get());
+    // The game runs on, and the hand sweeps left and right at one height.
+    float minX = 1e9f, maxX = -1e9f;
+    const float y = ui->handImageTransform->transform()->position().y;
+    for (int i = 0; i < 120; ++i) {
+        Step();
+        const glm::vec3 p = ui->handImageTransform->transform()->position();
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        EXPECT_FLOAT_EQ(p.y, y);
+        EXPECT_FLOAT_EQ(Time::timeScale(), 1.f);
+    }
+    EXPECT_GT(maxX - minX, 0.4f * 720);
+    EXPECT_FALSE(manager->SectionGroups.empty()) << "no steering yet: the lesson stays";
+
+    // A short twitch is not steering; a real drag is, and the lesson goes.
+    input->Press({300, 600}).Then().MoveTo({310, 600}).Then().Release();
+    Step(4);
+    EXPECT_FALSE(manager->SectionGroups.empty());
+    input->Press({300, 600});
+    for (int i = 1; i <= 10; ++i) input->Then().MoveTo({300.f + 15 * i, 600});
+    input->Then().Release();
+    Step(14);
+    EXPECT_TRUE(manager->SectionGroups.empty());
+    EXPECT_FALSE(HandShown());
+    EXPECT_FALSE(InfoShown());
+    EXPECT_EQ(ui->handImageTransform->GetComponent<engine::Image>()->sprite.get(), pointing);
+}
+
+TEST_F(TutorialSectionsTest, TheSteeringLessonEndsWithThePlay) {
+    for (const game::GameState end : {game::GameState::FinishSuccess, game::GameState::Loading}) {
+        SCOPED_TRACE(std::string(game::GameStateName(end)));
+        game::GameManager::ChangeGameState(game::GameState::InGame);
+        TutorialSectionGroup* group = TutorialSectionGroup::New(
+            static_cast<SteerHandTutorial*>(world->CreateAsset(SteerHandTutorial::StaticType())));
+        group->LoadLastSave = false;  // groups built in code share the empty name's progress
+        manager->StartTutorial(group);
+        Step(10);
+        EXPECT_TRUE(HandShown());
+        game::GameManager::GamePauseState(true, false, 1);
+        Step(10);
+        EXPECT_TRUE(HandShown()) << "a pause keeps it";
+        game::GameManager::GamePauseState(false, false, 1);
+        game::GameManager::ChangeGameState(end);
+        Step(2);
+        EXPECT_FALSE(HandShown());
+        EXPECT_TRUE(manager->SectionGroups.empty());
+    }
+}
+
+// A squad that takes knock-backs and nothing else: only the hint's bookkeeping matters here.
+TEST_F(TutorialSectionsTest, TwoKnockBacksInARowFromOneObstacleShowTheSteeringHint) {
+    engine::GameObject::Create("Input")->AddComponent<game::InputHandler>();
+    auto* hint = manager->GetComponent<game::SteeringHint>();
+    ASSERT_NE(hint, nullptr) << "the hint stands beside the tutorial manager";
+    ASSERT_TRUE(hint->hintGroup);
+    engine::GameObject* squadObject = engine::GameObject::Create("Squad");
+    squadObject->SetActive(false);
+    auto* squad = squadObject->AddComponent<game::PlayerController>();
+    squad->SetEnabled(false);
+    squadObject->SetActive(true);
+    engine::GameObject* blockA = engine::GameObject::Create("BlockA");
+    engine::GameObject* blockB = engine::GameObject::Create("BlockB");
+    const auto hitBy = [&](engine::GameObject* block) {
+        squad->OnKnockBack.Invoke(game::AttackData(engine::Handle<engine::GameObject>(block), {}, 1,
+                                                   {}, game::AttackData::DamageType::Collision));
+    };
+    game::GameManager::ChangeGameState(game::GameState::InGame);  // the hint finds the squad
+
+    hitBy(blockA);
+    hitBy(blockB);
+    hitBy(blockA);
+    EXPECT_FALSE(hint->IsShowing()) << "three hits, never twice in a row from one block";
+    // Steering between two hits from the same block starts the count over.
+    input->Press({300, 600}).Then().MoveTo({360, 600}).Then().Release();
+    Step(4);
+    hitBy(blockA);
+    EXPECT_FALSE(hint->IsShowing());
+    hitBy(blockA);
+    EXPECT_TRUE(hint->IsShowing());
+    EXPECT_TRUE(HandShown());
+    hitBy(blockA);
+    hitBy(blockA);
+    EXPECT_EQ(manager->SectionGroups.size(), 1u) << "one hint at a time";
+
+    // It stays until the player steers.
+    Step(240);
+    EXPECT_TRUE(hint->IsShowing());
+    input->Press({300, 600});
+    for (int i = 1; i <= 10; ++i) input->Then().MoveTo({300.f + 15 * i, 600});
+    input->Then().Release();
+    Step(14);
+    EXPECT_FALSE(hint->IsShowing());
+    EXPECT_FALSE(HandShown());
 }
 
 TEST_F(TutorialSectionsTest, AnActionRunsOnceAtStartAndEndsOnItsFirstTick) {
