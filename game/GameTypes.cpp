@@ -67,6 +67,7 @@ void RegisterGameTypes() {
     UpgradeCardVisual::StaticType();
     SettingsPanel::StaticType();
     SettingsPopup::StaticType();
+    PrivacyNoticePopup::StaticType();
     ImageToggle::StaticType();
     // common
     CameraManager::StaticType();

@@ -24,6 +24,7 @@
 #include "game/ui/LoadingPanel.h"
 #include "game/ui/MenuPanel.h"
 #include "game/ui/MoneyPanel.h"
+#include "game/ui/PrivacyNoticePopup.h"
 #include "game/ui/SettingsPanel.h"
 #include "game/ui/SettingsPopup.h"
 #include "game/ui/UIManager.h"
@@ -245,11 +246,25 @@ TEST_F(PanelsTest, SettingsPauseTheGameAndStoreTheSwitches) {
     popup->soundButton->OnPointerClick({});
     EXPECT_EQ(engine::PlayerPrefs::GetInt("IsMuted", -1), 0);
     EXPECT_FLOAT_EQ(world->GetSystem<engine::AudioService>().globalVolume(), 0.f);
+    // The privacy notice is the game's own, in a popup over the settings: no browser, no web.
     popup->privacyPolicyButton->OnPointerClick({});
-    ASSERT_EQ(engine::UrlOpener::Recorded().size(), 1u);
-    EXPECT_NE(engine::UrlOpener::Recorded()[0].find("/privacy-policy"), std::string::npos);
+    EXPECT_TRUE(engine::UrlOpener::Recorded().empty());
+    game::PrivacyNoticePopup* notice = popup->privacyNotice.get();
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->IsShown());
+    EXPECT_TRUE(notice->CanvasGroup()->blocksRaycasts);
+    EXPECT_NE(notice->noticeText->text().find("collects nothing and sends nothing"),
+              std::string::npos);
+    StepSeconds(0.25f);  // fades in on real time, the game still paused
+    EXPECT_FLOAT_EQ(notice->CanvasGroup()->alpha, 1.f);
+    EXPECT_EQ(engine::Time::timeScale(), 0.f);
+    notice->closeButton->OnPointerClick({});
+    EXPECT_FALSE(notice->IsShown());
+    EXPECT_TRUE(popup->IsShown()) << "back to the settings";
+    popup->privacyPolicyButton->OnPointerClick({});
 
     popup->closeBackground->OnPointerClick({});
+    EXPECT_FALSE(notice->IsShown()) << "closing the settings closes the notice too";
     EXPECT_FALSE(popup->IsShown());
     EXPECT_FLOAT_EQ(popup->CanvasGroup()->alpha, 0.f);
     EXPECT_EQ(engine::Time::timeScale(), 1.f);
