@@ -79,7 +79,8 @@ int RunWindowed(engine::DesktopApp& desktop, const Options& o) {
 }
 
 // The F1 console lists the game's debug options by category: a button per operation, an
-// integer field and button per integer property.
+// integer field and button per integer property (the field follows the property: the level
+// field shows the level the game is on).
 void AddDebugOptionsToConsole(engine::DebugConsole& console, game::DebugOptions& options) {
     game::DebugOptions::SetCurrent(&options);
     for (const auto& m : game::DebugOptions::Members()) {
@@ -88,10 +89,9 @@ void AddDebugOptionsToConsole(engine::DebugConsole& console, game::DebugOptions&
             console.AddAction(m.category, name,
                               [&options, name] { options.Invoke(name, std::nullopt); });
         } else {
-            console.AddIntAction(
-                m.category, name,
-                [&options, name](int v) { options.Invoke(name, std::to_string(v)); },
-                options.JumpToLevel());
+            console.AddIntProperty(
+                m.category, name, [&options] { return options.JumpToLevel(); },
+                [&options, name](int v) { options.Invoke(name, std::to_string(v)); });
         }
     }
 }
