@@ -17,6 +17,7 @@ void GlRenderer::Render(World& world, int fbWidth, int fbHeight, bool debugLines
     glDepthMask(GL_TRUE);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (debugLines) DebugLines::DrawSources();  // colliders, gizmos: drawn afresh every frame
     _scene.Collect(world);
     for (Camera* cam : _scene.cameras())
         _scene.Draw(*cam, fbWidth, fbHeight, _res, _ui, debugLines);
