@@ -8,12 +8,15 @@
 #include "engine/core/Time.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/PublisherSdk.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "game/common/SoundManager.h"
 #include "game/flow/DebugOptions.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameManagerHelpers.h"
 #include "game/flow/GameWatch.h"
 #include "game/flow/LevelManager.h"
+#include "game/flow/LogoSceneController.h"
 #include "game/flow/PlayerStats.h"
 #include "game/ui/MoneyPanel.h"
 #include "game/ui/SettingsPanel.h"
@@ -144,6 +147,30 @@ TEST_F(StartupFlowTest, ResetSaveDataWithSoundOffTurnsTheSoundBackOn) {
     EXPECT_TRUE(popup->soundButton->isOn());
     EXPECT_FALSE(game::SoundManager::IsMuted());
     EXPECT_EQ(audio.globalVolume(), 1.f);
+}
+
+TEST_F(StartupFlowTest, TheStudioNameFadesWithTheBootLogo) {
+    world->LoadSceneNow(0);
+    auto* boot = world->FindObjectOfType<game::LogoSceneController>();
+    ASSERT_NE(boot, nullptr);
+    engine::Image* logo = boot->logoImage.get();
+    ASSERT_NE(logo, nullptr);
+    engine::Text* name = logo->gameObject()->GetComponentInChildren<engine::Text>(true);
+    ASSERT_NE(name, nullptr);
+    ASSERT_NE(name->text().find("STUDIO"), std::string::npos);
+    // Before, during and after the fade in, held, and fading out.
+    std::vector<float> logoAlpha, nameAlpha;
+    for (const float t : {0.5f, 0.5f, 1.0f, 1.0f, 0.5f, 0.3f}) {
+        StepSeconds(t);
+        logoAlpha.push_back(logo->color.a);
+        nameAlpha.push_back(name->color.a);
+    }
+    for (size_t i = 0; i < logoAlpha.size(); ++i)
+        EXPECT_NEAR(nameAlpha[i], logoAlpha[i], 1e-5f) << i;
+    EXPECT_FLOAT_EQ(logoAlpha[0], 0.f);
+    EXPECT_FLOAT_EQ(logoAlpha[3], 1.f);
+    EXPECT_GT(logoAlpha[5], 0.f);
+    EXPECT_LT(logoAlpha[5], 1.f);
 }
 
 }  // namespace
