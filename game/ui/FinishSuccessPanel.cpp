@@ -1,7 +1,12 @@
 #include "game/ui/FinishSuccessPanel.h"
 
+#include <cmath>
+
+#include "game/common/FunctionHelpers.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameplayController.h"
+#include "game/ui/MoneyPanel.h"
+#include "game/ui/UIManager.h"
 #include "game/ui/UpgradesPanel.h"
 
 namespace game {
@@ -9,6 +14,7 @@ namespace game {
 void FinishSuccessPanel::Reflect(engine::TypeBuilder<FinishSuccessPanel>& t) {
     t.Field("continueButton", &FinishSuccessPanel::continueButton);
     t.Field("upgradesPanel", &FinishSuccessPanel::upgradesPanel);
+    t.Field("earnedText", &FinishSuccessPanel::earnedText);
 }
 
 void FinishSuccessPanel::Awake() {
@@ -19,6 +25,32 @@ void FinishSuccessPanel::Awake() {
 void FinishSuccessPanel::OnInitialize() {
     if (upgradesPanel)
         upgradesPanel->Initialize(gameManager->gameplayController->EndGameUpgradesController());
+}
+
+void FinishSuccessPanel::OnShowPanel(bool withAnimation) {
+    UIPanel::OnShowPanel(withAnimation);
+    if (!earnedText) return;
+    float earned = 0;
+    if (UIManager* ui = gameManager ? gameManager->uiManager.get() : nullptr) {
+        if (const MoneyPanel* money = ui->GetPanel<MoneyPanel>()) earned = money->levelEarnings();
+    }
+    ShowEarned(0);
+    _countUp.Kill(false);
+    const engine::Handle<FinishSuccessPanel> self(this);
+    // Real time: the screen counts while the game stands still too.
+    _countUp = engine::Tween::Float(
+                   0.f, earned, kCountUpTime,
+                   [self](float v) {
+                       if (self) self->ShowEarned(v);
+                   },
+                   engine::Handle<engine::Object>(this))
+                   .SetEase(engine::Ease::OutCubic)
+                   .SetUnscaled();
+}
+
+void FinishSuccessPanel::ShowEarned(float value) {
+    if (engine::Text* text = earnedText.get())
+        text->SetText("+" + FunctionHelpers::ToMoney(std::round(value)));
 }
 
 void FinishSuccessPanel::OnContinueButtonClicked() {

@@ -8,6 +8,7 @@
 #include "engine/render/Screen.h"
 #include "game/common/CameraManager.h"
 #include "game/common/FunctionHelpers.h"
+#include "game/flow/GameManager.h"
 #include "game/flow/PlayerStats.h"
 
 namespace game {
@@ -27,6 +28,7 @@ engine::Transform* MoneyPanel::CloneIcon() {
 }
 
 void MoneyPanel::OnInitialize() {
+    GameManager::OnGameStateChanged.Add(this, &MoneyPanel::GameManager_OnGameStateChanged);
     _moneyAreaTransform = engine::Handle<engine::Transform>(moneyText->transform());
     for (int i = 0; i < kInitialPoolSize; ++i) {
         engine::Transform* icon = CloneIcon();
@@ -43,7 +45,12 @@ size_t MoneyPanel::GetMoneyInPool() {
     return _moneyPool.size() - 1;
 }
 
+void MoneyPanel::GameManager_OnGameStateChanged(GameState oldGameState, GameState newGameState) {
+    if (oldGameState == GameState::Menu && newGameState == GameState::InGame) _levelEarnings = 0;
+}
+
 void MoneyPanel::SpawnMoney(float moneyValue, const glm::vec3& worldPos) {
+    _levelEarnings += moneyValue;
     glm::vec3 start;
     engine::Camera* camera =
         glm::dot(worldPos, worldPos) < 1e-10f ? nullptr : CameraManager::MainCamera();

@@ -41,7 +41,8 @@ void UIManager::SpawnMoney(float moneyValue, const glm::vec3& worldPos) {
 }
 
 void UIManager::OnLoadingCompleted() {
-    loadingPanel->HidePanel(true);
+    // Gone at once: a fade-out would show the loading screen and the menu together (two logos).
+    loadingPanel->HidePanel(false);
     GameManager::InitializeAfterLoading();
 }
 
@@ -72,7 +73,9 @@ void UIManager::GameManager_OnGameStateChanged(GameState, GameState newGameState
             ShowPanel(moneyPanel.get(), false);
             break;
         case GameState::FinishSuccess:
+            // The upgrade shop: its balance shows beside it.
             ShowPanel(winPanel.get(), false);
+            ShowPanel(moneyPanel.get(), false);
             break;
         case GameState::FinishFailure:
             ShowPanel(failPanel.get(), false);

@@ -75,8 +75,9 @@ TEST_F(PanelsTest, LoadingBarIsEmptyForItsDelayAndFullAfterOnePointSixRealSecond
     StepSeconds(0.6f);
     EXPECT_EQ(GameManager::gameState, GameState::Menu);
     EXPECT_EQ(Shown(), (std::vector<std::string>{"MenuPanel", "MoneyPanel", "SettingsPanel"}));
-    // The loading panel fades out while the menu is already there.
-    EXPECT_TRUE(loading->InProcess());
+    // The loading panel is gone at once: never on screen with the menu.
+    EXPECT_FALSE(loading->InProcess());
+    EXPECT_FLOAT_EQ(loading->CanvasGroup()->alpha, 0.f);
 }
 
 TEST_F(PanelsTest, PanelTablePerState) {
@@ -92,7 +93,8 @@ TEST_F(PanelsTest, PanelTablePerState) {
     EXPECT_EQ(Shown(), std::vector<std::string>{"SettingsPanel"});
     EXPECT_EQ(events, (std::vector<std::string>{"hidden", "shown"}));
     GameManager::ChangeGameState(GameState::FinishSuccess);
-    EXPECT_EQ(Shown(), std::vector<std::string>{"FinishSuccessPanel"});
+    // The success screen sells upgrades: its balance shows with it.
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"FinishSuccessPanel", "MoneyPanel"}));
     GameManager::ChangeGameState(GameState::FinishFailure);
     EXPECT_EQ(Shown(), std::vector<std::string>{"FinishFailPanel"});
     GameManager::ChangeGameState(static_cast<GameState>(42));
@@ -184,14 +186,68 @@ TEST_F(PanelsTest, HiddenCounterCatchesUpWhenShownAgain) {
     StartAtMenu();
     auto* money = ui->GetPanel<game::MoneyPanel>();
     GameManager::StartGame();
-    GameManager::EndGame(true);  // the success screen hides the counter
+    GameManager::EndGame(false);  // the failure screen hides the counter
     ui->SpawnMoney(40.f, glm::vec3(0.f));
     const std::string shownBefore = money->moneyText->text();
     StepSeconds(0.8f);
     EXPECT_EQ(money->moneyText->text(), shownBefore);
-    GameManager::Instance()->LoadNextLevel();
+    GameManager::Instance()->RestartLevel();
     StepSeconds(2.f);
     EXPECT_EQ(money->moneyText->text(), game::FunctionHelpers::ToMoney(game::PlayerStats::Money()));
+}
+
+TEST_F(PanelsTest, TheSuccessScreenShowsTheBalanceAndCountsUpWhatTheLevelEarned) {
+    StartAtMenu();
+    game::PlayerStats::SetMoney(500.f);
+    ui->SpawnMoney(25.f, glm::vec3(0.f));  // in the menu: not this level's
+    StepSeconds(1.f);
+    GameManager::StartGame();
+    ui->SpawnMoney(30.f, glm::vec3(0.f));
+    ui->SpawnMoney(12.f, glm::vec3(0.f));
+    StepSeconds(1.f);
+    ui->SpawnMoney(8.f, glm::vec3(0.f));  // still flying when the level ends
+    GameManager::EndGame(true);
+    auto* win = ui->GetPanel<game::FinishSuccessPanel>();
+    auto* money = ui->GetPanel<game::MoneyPanel>();
+    ASSERT_TRUE(win->earnedText);
+    EXPECT_TRUE(money->IsShown());
+    EXPECT_EQ(win->earnedText->text(), "+0");
+    StepSeconds(0.3f);
+    const std::string midway = win->earnedText->text();
+    EXPECT_NE(midway, "+0");
+    EXPECT_NE(midway, "+50");
+    StepSeconds(0.9f);
+    EXPECT_EQ(win->earnedText->text(), "+50");
+    // The counter shows the balance, the last reward included once it lands.
+    EXPECT_FLOAT_EQ(game::PlayerStats::Money(), 575.f);
+    EXPECT_EQ(money->moneyText->text(), game::FunctionHelpers::ToMoney(575.f));
+}
+
+TEST_F(PanelsTest, TheLoadingScreenAndTheMenuAreNeverOnScreenTogether) {
+    Load();
+    auto* loading = ui->GetPanel<game::LoadingPanel>();
+    auto* menu = ui->GetPanel<game::MenuPanel>();
+    std::vector<engine::UiDrawItem> items;
+    const auto drawsUnder = [&](const engine::Component* panel) {
+        for (const auto& item : items) {
+            const engine::Graphic* g = item.image ? static_cast<const engine::Graphic*>(item.image)
+                                                  : static_cast<const engine::Graphic*>(item.text);
+            if (g && g->transform()->IsChildOf(panel->transform())) return true;
+        }
+        return false;
+    };
+    int loadingFrames = 0, menuFrames = 0;
+    for (int frame = 0; frame < 150; ++frame) {
+        Step();
+        engine::UiDrawList::Build(items);
+        const bool a = drawsUnder(loading), b = drawsUnder(menu);
+        loadingFrames += a;
+        menuFrames += b;
+        ASSERT_FALSE(a && b) << "frame " << frame;
+    }
+    EXPECT_GT(loadingFrames, 60);
+    EXPECT_GT(menuFrames, 10);
+    EXPECT_EQ(GameManager::gameState, GameState::Menu);
 }
 
 TEST_F(PanelsTest, CardsShowLevelAndPriceAndFollowTheMoney) {
