@@ -28,7 +28,9 @@ void DoorController::ShowDoorInfo() {
     }
     powerUpNameText->SetText(name->second);
     powerUpValueText->SetText(FunctionHelpers::FormatNumber(doorValue, 1));
-    powerUpIncreaseValueText->SetText(FunctionHelpers::FormatNumber(doorChangeValue, 2));
+    // What one hit adds, said so: a bare "1" under the value reads as nothing.
+    powerUpIncreaseValueText->SetText("+" + FunctionHelpers::FormatNumber(doorChangeValue, 2) +
+                                      " PER HIT");
 
     ResourceManager* resources = ResourceManager::Instance();
     if (!resources) throw engine::MissingReferenceError("DoorController: no ResourceManager");
