@@ -80,10 +80,13 @@ void MoneyPanel::Land(size_t index) {
     CurrencyHudParticle& icon = _moneyPool[index];
     PlayerStats::SetMoney(PlayerStats::Money() + icon.carriedCurrency);
     icon.SetActive(false);
-    engine::Transform* counter = moneyText->transform();
-    // Punches never stack: the last one lands at rest first.
+    // The whole counter pulses, frame and all, so the amount never spills out of its frame (a
+    // punch of the text alone at 1.4 times did). Punches never stack: the last one lands at rest
+    // first.
+    engine::Transform* text = moneyText->transform();
+    engine::Transform* counter = text->parent() ? text->parent() : text;
     engine::Tween::CompleteAll(counter, false);
-    engine::Tween::PunchScale(counter, glm::vec3(0.4f), 0.2f, 10, 1.f);
+    engine::Tween::PunchScale(counter, glm::vec3(kLandPunch), 0.2f, 10, 1.f);
 }
 
 void MoneyPanel::OnShowPanel(bool withAnimation) {

@@ -23,6 +23,8 @@ class MoneyPanel : public UIPanel {
 
     static constexpr int kInitialPoolSize = 10;
     static constexpr float kFlightDuration = 0.7f;
+    // How much the counter swells when an icon lands.
+    static constexpr float kLandPunch = 0.15f;
 
     // One icon: free while its object is inactive.
     class CurrencyHudParticle {

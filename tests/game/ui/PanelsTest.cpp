@@ -250,6 +250,39 @@ TEST_F(PanelsTest, TheLoadingScreenAndTheMenuAreNeverOnScreenTogether) {
     EXPECT_EQ(GameManager::gameState, GameState::Menu);
 }
 
+TEST_F(PanelsTest, TheMoneyCounterPulsesInsideItsFrame) {
+    StartAtMenu();
+    auto* money = ui->GetPanel<game::MoneyPanel>();
+    engine::Transform* frame = money->moneyText->transform()->parent();
+    ASSERT_NE(frame, nullptr);
+    auto* frameImage = frame->gameObject()->GetComponent<engine::Image>();
+    ASSERT_NE(frameImage, nullptr);
+    for (const float balance : {100.f, 999.f, 123456.f}) {
+        SCOPED_TRACE(balance);
+        game::PlayerStats::SetMoney(balance);
+        ui->SpawnMoney(1.f, glm::vec3(0.f));
+        bool pulsed = false;
+        std::vector<engine::UiDrawItem> items;
+        for (int i = 0; i < 70; ++i) {
+            Step();
+            pulsed = pulsed || frame->localScale().x > 1.05f;
+            engine::UiDrawList::Build(items);
+            const engine::UiDrawItem *text = nullptr, *box = nullptr;
+            for (const auto& item : items) {
+                if (item.text == money->moneyText.get()) text = &item;
+                if (item.image == frameImage) box = &item;
+            }
+            ASSERT_TRUE(text && box);
+            // The text's box (bottom-left and top-right corners) inside the frame's.
+            EXPECT_GE(text->corners[0].x, box->corners[0].x - 0.5f) << i;
+            EXPECT_GE(text->corners[0].y, box->corners[0].y - 0.5f) << i;
+            EXPECT_LE(text->corners[2].x, box->corners[2].x + 0.5f) << i;
+            EXPECT_LE(text->corners[2].y, box->corners[2].y + 0.5f) << i;
+        }
+        EXPECT_TRUE(pulsed);
+    }
+}
+
 TEST_F(PanelsTest, CardsShowLevelAndPriceAndFollowTheMoney) {
     game::PlayerStats::SetMoney(0);
     engine::PlayerPrefs::SetFloat("Money", 100.f);
