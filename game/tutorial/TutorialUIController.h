@@ -4,6 +4,8 @@
 // size and sprite of a widget to highlight it. Positions are world positions of nodes in an
 // overlay canvas, which are screen pixels. Hiding a panel puts it back to a neutral state, so
 // every section starts from the same overlay. Setters return the controller for chaining.
+// The highlight frame is kept whole on the screen: placed or sized so that it would cross an
+// edge, it is moved in (centred on an axis it is too large for).
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <string>
@@ -63,6 +65,8 @@ class TutorialUIController : public engine::Behaviour {
     void Awake() override;
 
 private:
+    void KeepMaskOnScreen();
+
     engine::Handle<engine::Image> _infoMaskImage;
     engine::Handle<engine::Sprite> _infoMaskDefaultSprite;
     engine::Handle<engine::Image> _handImage;

@@ -1,6 +1,8 @@
 // The four section kinds: the button-click lesson, delays and captions on real time, actions.
 #include <gmock/gmock.h>
 
+#include <algorithm>
+
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Text.h"
@@ -196,10 +198,11 @@ TEST_F(TutorialSectionsTest, TestSectionCaptionsThePlayerWithTheGameStopped) {
     EXPECT_TRUE(InfoShown());
     EXPECT_EQ(ui->infoText->text(), "THIS IS PLAYER");
     EXPECT_EQ(ui->infoText->alignment, Align::Bottom);
-    const glm::vec3 expected = camera->WorldToScreenPoint({1, 2, 10});
+    // Over the player, moved in just enough to keep the whole 500 x 500 frame on screen.
+    const glm::vec3 over = camera->WorldToScreenPoint({1, 2, 10});
     const glm::vec3 mask = ui->infoMaskTransform->transform()->position();
-    EXPECT_NEAR(mask.x, expected.x, 1e-3f);
-    EXPECT_NEAR(mask.y, expected.y, 1e-3f);
+    EXPECT_NEAR(mask.x, std::clamp(over.x, 250.f, 720 - 250.f), 1e-3f);
+    EXPECT_NEAR(mask.y, std::clamp(over.y, 250.f, 1280 - 250.f), 1e-3f);
     EXPECT_EQ(ui->infoMaskTransform->sizeDelta(), glm::vec2(500, 500));
     EXPECT_FLOAT_EQ(Time::timeScale(), 0.f);
 
