@@ -341,7 +341,9 @@ void PlayerController::ShowPopup(float value, int popupType) {
     DamagePopupUI* popups = DamagePopupUI::Instance();
     if (!popups) return;
     engine::TextLabel* label = totalVoltageText.get();
-    const glm::vec3 at = label ? label->transform()->position() : transform()->position();
+    // Just above the voltage label, so the number never lands on it.
+    const glm::vec3 at = label ? label->transform()->position() + glm::vec3(0, kPopupRise, 0)
+                               : transform()->position();
     popups->AddPopup(at, value, static_cast<DamagePopupUI::PopupTypes>(popupType));
 }
 

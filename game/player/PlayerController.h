@@ -43,6 +43,8 @@ public:
     enum class PlayerState : int32_t { Idle = 0, Run = 1 };
 
     static constexpr float MaxChangeVoltage = 20;
+    // Voltage popups start this far above the voltage label.
+    static constexpr float kPopupRise = 0.8f;
 
     engine::Handle<PlayerLinearMovement> movement;
     std::vector<engine::Handle<ElectricCharacterController>> characterControllers;

@@ -194,6 +194,7 @@ TEST_F(PlayerControllerTest, KnockBackJumpsSixUnitsBackAndTheLabelCatchesUpOnLan
     squad->movement->SetForwardSpeed(0);  // so the landing point reads exactly
     squad->movement->SetEnabled(true);
     const glm::vec3 start = squad->transform()->position();
+    camera->transform()->SetPosition(start + glm::vec3(0, 9, -11));  // where the game's rig has it
     squad->ApplyDamage(game::AttackData({}, {}, 2, {}, game::AttackData::DamageType::Collision));
     EXPECT_EQ(Label(), "12 V");
     EXPECT_EQ(squad->currentCharacterControllerIndex(), 1);
@@ -201,6 +202,11 @@ TEST_F(PlayerControllerTest, KnockBackJumpsSixUnitsBackAndTheLabelCatchesUpOnLan
     auto shown = ShowingPopups(popups);
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0]->damageText->text(), "-2");
+    // Starts above the voltage label on screen, never on it.
+    const glm::vec3 labelOnScreen =
+        camera->WorldToScreenPoint(squad->totalVoltageText->transform()->position());
+    EXPECT_GT(camera->WorldToScreenPoint(shown[0]->transform()->position()).y,
+              labelOnScreen.y + 20);
     EXPECT_EQ(shown[0]->damageText->color(), engine::Color(1, 0, 0, 1));
     EXPECT_FALSE(squad->movement->enabled());
     Step(30);
