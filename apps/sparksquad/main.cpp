@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "apps/sparksquad/WindowFlags.h"
 #include "engine/app/EngineTypes.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/Log.h"
@@ -128,6 +129,8 @@ int main(int argc, char** argv) {
     app.add_option(
         "--screenshot", o.screenshot,
         "Write a PNG of the last frame to FILE and exit (with --frames N or --seconds S)");
+    sparksquad::WindowFlags windowFlags;
+    sparksquad::AddWindowFlags(app, windowFlags);
     app.set_version_flag("--version", std::string("sparksquad 0.1.0"));
     try {
         app.parse(argc, argv);
@@ -165,7 +168,8 @@ int main(int argc, char** argv) {
                 engine::DesktopApp::Options wo;
                 wo.hidden = !o.screenshot.empty();
                 wo.liveAudio = o.screenshot.empty();  // a picture needs no sound device
-                desktop->Open(720, 1280, wo);
+                wo.pixelRatio = windowFlags.pixelRatio;
+                desktop->Open(windowFlags.OpenSize().x, windowFlags.OpenSize().y, wo);
                 static game::DebugOptions debugOptions;
                 AddDebugOptionsToConsole(desktop->console(), debugOptions);
             } catch (const std::exception& e) {
@@ -183,7 +187,8 @@ int main(int argc, char** argv) {
 
     try {
         engine::World world;
-        engine::AssetDatabase::Get().LoadProjectSettings();
+        const engine::ProjectSettings settings = engine::AssetDatabase::Get().LoadProjectSettings();
+        sparksquad::ApplyDisplaySettings(settings.display, windowFlags, desktop.get());
         game::RunReport* report = o.report.empty() ? nullptr : &game::RunReport::Begin();
         if (!o.debugOptions.empty()) {
             auto& runner = world.GetSystem<game::DebugOptionRunner>();

@@ -1,8 +1,13 @@
 #include "engine/gl/GlRenderer.h"
 
+#include <algorithm>
+#include <cmath>
+#include <glm/glm.hpp>
+
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DebugLines.h"
+#include "engine/render/Screen.h"
 
 namespace engine {
 
@@ -18,8 +23,11 @@ void GlRenderer::Render(World& world, int fbWidth, int fbHeight, bool debugLines
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     _scene.Collect(world);
-    for (Camera* cam : _scene.cameras())
-        _scene.Draw(*cam, fbWidth, fbHeight, _res, _ui, debugLines);
+    const glm::vec4 area = glm::vec4(Screen::ViewAreaOf(fbWidth, fbHeight, Screen::maxAspect()));
+    for (Camera* cam : _scene.cameras()) {
+        const glm::ivec4 viewport(glm::round(cam->PixelRectIn(area)));
+        _scene.Draw(*cam, viewport, _res, _ui, debugLines);
+    }
     _ui.DrawOverlays(fbWidth, fbHeight, _res);
     DebugLines::Clear();
     // Drop GPU copies of destroyed meshes and textures now and then.

@@ -1,6 +1,7 @@
 #pragma once
 // The OpenGL renderer of a frame: every enabled camera in ascending depth (sky, opaque, then
-// transparent pass, particles, labels), then the overlay canvases on top. Needs a current
+// transparent pass, particles, labels), then the overlay canvases on top. Cameras draw inside
+// the screen's view area (see Screen); what lies outside it stays black. Needs a current
 // OpenGL 3.3 core context; construct it after the window has made one.
 #include <memory>
 

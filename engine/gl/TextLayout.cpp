@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/core/Transform.h"
 #include "engine/ui/Sprite.h"
+#include "engine/ui/Text.h"
 
 namespace engine {
 
@@ -130,6 +132,41 @@ void TextLayout::Layout(GlyphAtlas& atlas, GlyphAtlas::Font& font, float fontSiz
             pen += pc.width;
         }
     }
+}
+
+bool TextLayout::LayoutLabel(GlyphAtlas& atlas, const Text& text, bool overlay,
+                             std::vector<Item>& scratch, std::vector<Quad>& out) {
+    out.clear();
+    RectTransform* rt = text.rectTransform();
+    if (!rt || text.text().empty()) return false;
+    const glm::mat4& m = text.transform()->localToWorldMatrix();
+    const float worldScale = glm::length(glm::vec3(m[1]));
+    const float pixels =
+        overlay ? text.fontSize * worldScale : std::clamp(text.fontSize, 24.f, 96.f);
+    GlyphAtlas::Font* font = nullptr;
+    try {
+        font = &atlas.GetFont(GlyphAtlas::ResolveFont(text.font, false),
+                              std::clamp(static_cast<int>(std::lround(pixels)), 6, 256));
+    } catch (const std::exception&) {
+        return false;
+    }
+    scratch.clear();
+    for (const Text::Run& run : text.runs()) {
+        if (run.kind == TextMarkup::Run::Kind::Sprite) {
+            scratch.push_back({Item::Kind::Sprite, nullptr, run.sprite});
+        } else {
+            scratch.push_back({Item::Kind::Text, &run.text, nullptr});
+        }
+    }
+    const Rect r = rt->rect();
+    Box box;
+    box.min = r.min();
+    box.max = r.max();
+    const int a = static_cast<int>(text.alignment);
+    box.alignX = (a % 3) * 0.5f;
+    box.alignY = 1.f - (a / 3) * 0.5f;
+    Layout(atlas, *font, text.fontSize, scratch, box, out);
+    return true;
 }
 
 }  // namespace engine

@@ -63,8 +63,6 @@ void DesktopApp::Open(int width, int height, const Options& options) {
     wo.title = options.title;
     wo.hidden = options.hidden;
     _window = Window::Open(wo);
-    Log::Info("window: {}x{} points, {}x{} pixels, OpenGL {}", width, height,
-              _window->drawableSize().x, _window->drawableSize().y, _window->glDescription());
     _renderer = std::make_unique<GlRenderer>();
     _console.Init(_window->sdl(), _window->glContext());
     if (options.liveInput) {
@@ -79,13 +77,23 @@ void DesktopApp::Open(int width, int height, const Options& options) {
         if (auto rumble = SdlHapticsBackend::Open()) Haptics::SetBackend(std::move(rumble));
     }
     ApplySize();
+    Log::Info("window: {}x{} points, {}x{} pixels (ratio {}), OpenGL {}", width, height,
+              _window->drawableSize().x, _window->drawableSize().y, Screen::pixelRatio(),
+              _window->glDescription());
     _lastCounter = SDL_GetPerformanceCounter();
+}
+
+float DesktopApp::PixelRatio() const {
+    if (_options.pixelRatio > 0) return _options.pixelRatio;
+    const float reported = _window->pixelScale().x;
+    return reported > 0 ? reported : 1.f;
 }
 
 void DesktopApp::ApplySize() {
     const glm::ivec2 d = _window->drawableSize();
     if (d.x < 1 || d.y < 1) return;
     Screen::SetSize(d.x, d.y);
+    Screen::SetPixelRatio(PixelRatio());
     if (SdlInputBackend* live = LiveInput()) live->SetViewport(_window->pixelScale(), d);
 }
 
@@ -119,7 +127,8 @@ void DesktopApp::RenderFrame() {
     World* world = World::FindCurrent();
     if (!world || !_renderer) return;
     const glm::ivec2 d = _window->drawableSize();
-    if (d.x != Screen::width() || d.y != Screen::height()) ApplySize();
+    if (d.x != Screen::width() || d.y != Screen::height() || PixelRatio() != Screen::pixelRatio())
+        ApplySize();
     const uint64_t t0 = SDL_GetPerformanceCounter();
     _renderer->Render(*world, d.x, d.y, _console.debugView);
     glFinish();

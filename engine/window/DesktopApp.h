@@ -37,6 +37,10 @@ public:
         bool liveAudio = true;    // SDL_mixer; off keeps the recording backend
         bool liveInput = true;    // SDL pointer and keys
         bool liveHaptics = true;  // SDL rumble when a device exists
+        // Device pixels per window point; 0 takes what the window reports (drawable pixels over
+        // window points). Set, it stands in for a dense screen on an ordinary display: open the
+        // window at points × ratio and say the ratio here.
+        float pixelRatio = 0;
     };
 
     DesktopApp();
@@ -86,6 +90,7 @@ public:
 private:
     void PollEvents();
     void ApplySize();
+    float PixelRatio() const;
     void RenderFrame();
     void Attach(World& world);
 

@@ -1,0 +1,47 @@
+#include "apps/sparksquad/WindowFlags.h"
+
+#include <cmath>
+#include <regex>
+#include <string>
+
+#include "engine/render/Screen.h"
+#include "engine/window/DesktopApp.h"
+
+namespace sparksquad {
+
+glm::ivec2 WindowFlags::OpenSize() const {
+    if (pixelRatio <= 0) return points;
+    return {static_cast<int>(std::lround(points.x * pixelRatio)),
+            static_cast<int>(std::lround(points.y * pixelRatio))};
+}
+
+void AddWindowFlags(CLI::App& app, WindowFlags& flags) {
+    app.add_option_function<std::string>(
+           "--window",
+           [&flags](const std::string& v) {
+               static const std::regex size(R"(([0-9]{1,5})x([0-9]{1,5}))");
+               std::smatch m;
+               if (!std::regex_match(v, m, size)) throw CLI::ValidationError("--window", "not WxH");
+               const int w = std::stoi(m[1]), h = std::stoi(m[2]);
+               if (w < 1 || h < 1 || w > 16384 || h > 16384)
+                   throw CLI::ValidationError("--window", "each side 1 to 16384");
+               flags.points = {w, h};
+           },
+           "Window size in points, WxH (default 720x1280)")
+        ->type_name("WxH");
+    app.add_option("--pixel-ratio", flags.pixelRatio,
+                   "Stand in for a dense screen: open the window at its points times R pixels "
+                   "and lay out and render for R pixels per point")
+        ->check(CLI::Range(0.25, 8.0));
+}
+
+void ApplyDisplaySettings(const engine::ProjectSettings::Display& display, const WindowFlags& flags,
+                          engine::DesktopApp* desktop) {
+    engine::Screen::SetMaxAspect(display.maxAspect);
+    if (desktop) return;
+    const glm::ivec2 size = flags.OpenSize();
+    engine::Screen::SetSize(size.x, size.y);
+    if (flags.pixelRatio > 0) engine::Screen::SetPixelRatio(flags.pixelRatio);
+}
+
+}  // namespace sparksquad
