@@ -33,12 +33,20 @@ void AddWindowFlags(CLI::App& app, WindowFlags& flags) {
                    "Stand in for a dense screen: open the window at its points times R pixels "
                    "and lay out and render for R pixels per point")
         ->check(CLI::Range(0.25, 8.0));
+    app.add_option("--scene-max-pixel-ratio", flags.sceneMaxPixelRatio,
+                   "Most pixels per point the 3D scene draws at (default from the project, "
+                   "1.5; 0: full resolution)")
+        ->check(CLI::Range(0.0, 8.0));
 }
 
 void ApplyDisplaySettings(const engine::ProjectSettings::Display& display, const WindowFlags& flags,
                           engine::DesktopApp* desktop) {
     engine::Screen::SetMaxAspect(display.maxAspect);
-    if (desktop) return;
+    const float sceneLimit = flags.sceneMaxPixelRatio.value_or(display.sceneMaxPixelRatio);
+    if (desktop) {
+        desktop->SetSceneMaxPixelRatio(sceneLimit);
+        return;
+    }
     const glm::ivec2 size = flags.OpenSize();
     engine::Screen::SetSize(size.x, size.y);
     if (flags.pixelRatio > 0) engine::Screen::SetPixelRatio(flags.pixelRatio);

@@ -77,9 +77,11 @@ void DesktopApp::Open(int width, int height, const Options& options) {
         if (auto rumble = SdlHapticsBackend::Open()) Haptics::SetBackend(std::move(rumble));
     }
     ApplySize();
-    Log::Info("window: {}x{} points, {}x{} pixels (ratio {}), OpenGL {}", width, height,
-              _window->drawableSize().x, _window->drawableSize().y, Screen::pixelRatio(),
-              _window->glDescription());
+    const glm::ivec2 scene =
+        GlRenderer::ScaledSize(_window->drawableSize(), _renderer->sceneScale());
+    Log::Info("window: {}x{} points, {}x{} pixels (ratio {}), scene {}x{}, OpenGL {}", width,
+              height, _window->drawableSize().x, _window->drawableSize().y, Screen::pixelRatio(),
+              scene.x, scene.y, _window->glDescription());
     _lastCounter = SDL_GetPerformanceCounter();
 }
 
@@ -89,11 +91,30 @@ float DesktopApp::PixelRatio() const {
     return reported > 0 ? reported : 1.f;
 }
 
+float DesktopApp::SceneScale(float pixelRatio, float sceneMaxPixelRatio) {
+    if (!(sceneMaxPixelRatio > 0) || !(pixelRatio > 0)) return 1.f;
+    return std::min(1.f, sceneMaxPixelRatio / pixelRatio);
+}
+
+void DesktopApp::SetSceneMaxPixelRatio(float ratio) {
+    _options.sceneMaxPixelRatio = ratio;
+    if (!_window) return;
+    const float before = _renderer->sceneScale();
+    ApplySize();
+    if (_renderer->sceneScale() != before) {
+        const glm::ivec2 scene =
+            GlRenderer::ScaledSize(_window->drawableSize(), _renderer->sceneScale());
+        Log::Info("scene: {}x{} pixels", scene.x, scene.y);
+    }
+}
+
 void DesktopApp::ApplySize() {
     const glm::ivec2 d = _window->drawableSize();
     if (d.x < 1 || d.y < 1) return;
     Screen::SetSize(d.x, d.y);
     Screen::SetPixelRatio(PixelRatio());
+    if (_renderer)
+        _renderer->SetSceneScale(SceneScale(Screen::pixelRatio(), _options.sceneMaxPixelRatio));
     if (SdlInputBackend* live = LiveInput()) live->SetViewport(_window->pixelScale(), d);
 }
 

@@ -41,6 +41,10 @@ public:
         // window points). Set, it stands in for a dense screen on an ordinary display: open the
         // window at points × ratio and say the ratio here.
         float pixelRatio = 0;
+        // The most device pixels per window point the 3D scene draws at (the UI always draws at
+        // full resolution); 0 or less: no limit. At ratio 3 and 1.5 the scene draws at half
+        // the window's pixels.
+        float sceneMaxPixelRatio = 1.5f;
     };
 
     DesktopApp();
@@ -74,6 +78,11 @@ public:
     std::vector<uint8_t> ReadPixels(int& width, int& height);
     // The same, written as a PNG (throws std::runtime_error naming the file on failure).
     void Screenshot(const std::string& path);
+
+    // See Options::sceneMaxPixelRatio; applies from the next frame.
+    void SetSceneMaxPixelRatio(float ratio);
+    // The fraction of the framebuffer the 3D scene draws at for a pixel ratio and a limit.
+    static float SceneScale(float pixelRatio, float sceneMaxPixelRatio);
 
     DebugConsole& console() { return _console; }
     Window* window() const { return _window.get(); }
