@@ -6,10 +6,10 @@
 //     widget that holds it, if any (a label on its button, a price on its card);
 //   - no two elements overlap unless the design means them to. Elements are texts (their
 //     glyphs), widgets (buttons, cards, toggles, sliders: their touch rects) and visible images
-//     (where their sprite's pixels show). Two elements may overlap when one holds the other, or
+//     (where their sprite's pixels show). Two elements may overlap when one holds the other,
 //     when one of them is covered by a modal backdrop drawn after it (an image over the whole
-//     view area that takes the pointer). Images of one panel overlap by design (a fill over its
-//     bar, a glow behind an icon) and are compared only with other panels' elements.
+//     view area that takes the pointer), when both are images of one panel, or when an image
+//     and a text sit on the same widget (see DesignedTogether).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -134,8 +134,11 @@ public:
         if (fx < 0 || fx >= 1 || fy < 0 || fy >= 1) return false;
         const engine::Sprite* s = image.activeSprite();
         const glm::vec4 px = s->pixelRect();  // x, y from the top, width, height
-        const int x = static_cast<int>(px.x + fx * px.z),
-                  y = static_cast<int>(px.y + (1 - fy) * px.w);
+        // fy counts from the bottom, texture rows from the top.
+        const int x =
+            std::min(static_cast<int>(px.x + fx * px.z), static_cast<int>(px.x + px.z) - 1);
+        const int y =
+            std::min(static_cast<int>(px.y + (1 - fy) * px.w), static_cast<int>(px.y + px.w) - 1);
         return s->texture->GetPixel(x, y).a > 0.2f;
     }
 
@@ -215,6 +218,24 @@ bool Overlap(const Element& a, const Element& b) {
         }
     }
     return false;
+}
+
+bool Holds(const engine::Transform* holder, const engine::Transform* t) {
+    return t == holder || t->IsChildOf(holder);
+}
+
+// Images of one panel overlap each other by design (a fill over its bar, a glow behind an
+// icon), and so do an image and a text on the same widget (a label on its button's face, a
+// card's title over its art). Texts and widgets are never excused this way: two labels of one
+// card must not meet.
+bool DesignedTogether(const Element& x, const Element& y, const std::vector<Element>& all) {
+    const bool xImage = x.kind == Element::Kind::Image, yImage = y.kind == Element::Kind::Image;
+    if (!xImage && !yImage) return false;
+    if (PanelOf(x.node) != PanelOf(y.node)) return false;
+    if (xImage && yImage) return true;
+    return std::any_of(all.begin(), all.end(), [&](const Element& w) {
+        return w.kind == Element::Kind::Widget && Holds(w.node, x.node) && Holds(w.node, y.node);
+    });
 }
 
 class ScreenLayoutTest : public gametest::GameFixture {
@@ -385,9 +406,7 @@ protected:
             for (size_t j = i + 1; j < elements.size(); ++j) {
                 const Element& y = elements[j];
                 if (covered(y) || related(x, y)) continue;
-                const bool images =
-                    x.kind == Element::Kind::Image || y.kind == Element::Kind::Image;
-                if (images && PanelOf(x.node) == PanelOf(y.node)) continue;
+                if (DesignedTogether(x, y, elements)) continue;
                 if (!Overlap(x, y)) continue;
                 faults.push_back(PathOf(x.node) + " " + Describe(x.box) + " overlaps " +
                                  PathOf(y.node) + " " + Describe(y.box));
