@@ -35,7 +35,9 @@ void TextLayout::Layout(GlyphAtlas& atlas, GlyphAtlas::Font& font, float fontSiz
                 quads.push_back({{current->width, y0},
                                  {current->width + w, y0 + h},
                                  item.sprite->uv(),
-                                 item.sprite});
+                                 item.sprite,
+                                 {current->width, y0},
+                                 {current->width + w, y0 + h}});
                 ++current->quadCount;
             }
             current->width += w;
@@ -59,7 +61,9 @@ void TextLayout::Layout(GlyphAtlas& atlas, GlyphAtlas::Font& font, float fontSiz
                 quads.push_back({{current->width + g.x0 * scale, g.y0 * scale},
                                  {current->width + g.x1 * scale, g.y1 * scale},
                                  g.uv,
-                                 nullptr});
+                                 nullptr,
+                                 {current->width + g.ink.x * scale, g.ink.y * scale},
+                                 {current->width + g.ink.z * scale, g.ink.w * scale}});
                 ++current->quadCount;
             }
             current->width += g.advance * scale * (cp == '\t' ? 4.f : 1.f);
@@ -125,8 +129,11 @@ void TextLayout::Layout(GlyphAtlas& atlas, GlyphAtlas::Font& font, float fontSiz
             const Piece& pc = pieces[p];
             for (size_t q = 0; q < pc.quadCount; ++q) {
                 Quad quad = quads[pc.firstQuad + q];
-                quad.min += glm::vec2(pen, baseline);
-                quad.max += glm::vec2(pen, baseline);
+                const glm::vec2 at(pen, baseline);
+                quad.min += at;
+                quad.max += at;
+                quad.inkMin += at;
+                quad.inkMax += at;
                 out.push_back(quad);
             }
             pen += pc.width;

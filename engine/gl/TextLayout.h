@@ -25,6 +25,7 @@ public:
         glm::vec2 min, max;
         glm::vec4 uv;                    // u0, v0 (top), u1, v1
         const Sprite* sprite = nullptr;  // null: a glyph of the atlas
+        glm::vec2 inkMin{0}, inkMax{0};  // what a glyph inks inside min..max (a sprite: all)
     };
     struct Box {
         glm::vec2 min{0}, max{0};  // the area text aligns in

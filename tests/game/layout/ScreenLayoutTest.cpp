@@ -293,14 +293,15 @@ protected:
         ASSERT_EQ(GameManager::gameState, GameState::Paused);
     }
 
-    // The glyphs of a label, in screen pixels; empty when it draws none.
+    // What a label inks (its glyphs' inked parts and inline sprites), in screen pixels; empty
+    // when it draws nothing.
     Box GlyphBox(const engine::Text& text) {
         Box b;
         if (!engine::TextLayout::LayoutLabel(*atlas, text, true, _items, _quads)) return b;
         const glm::mat4& m = text.transform()->localToWorldMatrix();
         for (const auto& q : _quads) {
-            b.Add(glm::vec2(m * glm::vec4(q.min, 0, 1)));
-            b.Add(glm::vec2(m * glm::vec4(q.max, 0, 1)));
+            b.Add(glm::vec2(m * glm::vec4(q.inkMin, 0, 1)));
+            b.Add(glm::vec2(m * glm::vec4(q.inkMax, 0, 1)));
         }
         return b;
     }
