@@ -4,8 +4,8 @@
 // over the window with linear filtering, as one textured quad, and draws the UI on top at full
 // resolution, so UI text stays sharp. It uses only what OpenGL ES 3.0 (WebGL2) has: an RGBA8
 // texture and a DEPTH_COMPONENT24 renderbuffer. (A textured quad rather than glBlitFramebuffer:
-// Mesa's software rasteriser stretches a blit several times slower than it draws the quad, and
-// ES 3.0 refuses to blit into a multisampled window.)
+// ES 3.0 refuses to blit into a multisampled framebuffer, which a WebGL canvas is unless asked
+// otherwise; in Mesa's software rasteriser the two cost about the same.)
 #include <epoxy/gl.h>
 
 #include <glm/vec2.hpp>
