@@ -105,7 +105,6 @@ std::filesystem::path SetAside(const std::filesystem::path& file, std::string& r
     return target;
 }
 
-// Runs one statement that returns a single integer. Returns SQLite's result code.
 // Runs a statement that yields one row and hands its first column to `read`; SQLITE_OK, or the
 // error with its message in `reason`.
 template <class Read>
@@ -513,9 +512,10 @@ void KeyValueStore::DeleteAll() {
 template <class Bind>
 void KeyValueStore::Write(sqlite3_stmt* KeyValueStore::*statement, const char* what,
                           std::string_view key, Bind bind) {
-    // Outside an explicit transaction each statement commits on its own: the change is on disk
-    // when step returns. A failed write to the file moves the store to memory and tries once
-    // more there, so the game keeps seeing the value it just set.
+    // Outside an explicit transaction each statement commits on its own: the change is in the
+    // write-ahead log when step returns, so a crash of the game cannot lose it (the log reaches
+    // the disk at the next checkpoint). A failed write to the file moves the store to memory
+    // and tries once more there, so the game keeps seeing the value it just set.
     for (int attempt = 0; attempt < 2; ++attempt) {
         std::string reason;
         {
