@@ -218,9 +218,12 @@ void PlayerController::ApplyPowerUp(DoorController::DoorType doorType, float inc
         case DoorType::TripleBullet:
         case DoorType::CriticalChance:
         case DoorType::Damage:
-            // Every form, active or not, so a later form change keeps the power-up.
+            // Every form, active or not, so a later form change keeps the power-up. A form (or
+            // its weapon handler) that is gone is skipped; the others still get it.
             for (const auto& h : characterControllers) {
-                h->weaponHandler->ApplyPowerUp(doorType, increaseValue);
+                ElectricCharacterController* form = h.get();
+                if (WeaponHandler* handler = form ? form->weaponHandler.get() : nullptr)
+                    handler->ApplyPowerUp(doorType, increaseValue);
             }
             return;
         case DoorType::MovementSpeed:

@@ -233,6 +233,19 @@ TEST_F(PlayerControllerTest, PowerUpsReachEveryFormAndBadKindsRaise) {
                  std::out_of_range);
 }
 
+TEST_F(PlayerControllerTest, APowerUpSkipsAFormWithoutAWeaponHandlerAndReachesTheRest) {
+    Spawn();
+    engine::Destroy(squad->characterControllers[0]->weaponHandler.get());
+    Step();  // freed at the end of the frame: the form's handle now reads as missing
+    ASSERT_FALSE(squad->characterControllers[0]->weaponHandler);
+    EXPECT_NO_THROW(squad->ApplyPowerUp(DoorController::DoorType::Damage, 10));
+    for (size_t i = 1; i < squad->characterControllers.size(); ++i) {
+        auto* gun = squad->characterControllers[i]
+                        ->weaponHandler->GetWeapon<game::WeaponWithBulletController>();
+        EXPECT_NEAR(gun->damage, 1.1f, 1e-6f) << "form " << i;
+    }
+}
+
 TEST_F(PlayerControllerTest, DestroyedWhileItsTweensRunNothingReachesTheOldSquad) {
     Spawn();
     squad->IncreaseTotalElectric(5);
