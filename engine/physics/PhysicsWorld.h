@@ -41,11 +41,12 @@ public:
         float distance = 0.0f;
     };
 
-    // What a character move touched, Unity-style.
+    // What a character move touched: one bit per way it was stopped. Below is ground (a normal
+    // within the slope limit of up), Above a ceiling, Sides anything steeper in between.
     enum CollisionFlags : unsigned { None = 0, Sides = 1, Above = 2, Below = 4 };
     struct CharacterMove {
         glm::vec3 position{0};  // the node's new world position
-        unsigned flags = None;
+        unsigned flags = None;  // CollisionFlags bits
     };
 
     PhysicsWorld();
