@@ -191,8 +191,8 @@ void PlayerController::OnGameStarted() {
     _currentPlayerState = PlayerState::Run;
     if (PlayerLinearMovement* m = movement.get()) m->SetEnabled(true);
     SetMoving(true);
-    ApplyPowerUp(DoorController::DoorType::BulletDistance, UpgradeValue<AttackDistanceUpgrade>());
-    ApplyPowerUp(DoorController::DoorType::FireRate, UpgradeValue<AttackSpeedUpgrade>());
+    ApplyPowerUp(PowerUpType::BulletDistance, UpgradeValue<AttackDistanceUpgrade>());
+    ApplyPowerUp(PowerUpType::FireRate, UpgradeValue<AttackSpeedUpgrade>());
 }
 
 void PlayerController::OnStartVoltageUpgraded(UpgradeItemBase* item, int32_t /*level*/) {
@@ -210,8 +210,8 @@ void PlayerController::MenuUpgradesController_OnItemUpgraded(UpgradeItemBase* /*
     }
 }
 
-void PlayerController::ApplyPowerUp(DoorController::DoorType doorType, float increaseValue) {
-    using DoorType = DoorController::DoorType;
+void PlayerController::ApplyPowerUp(PowerUpType doorType, float increaseValue) {
+    using DoorType = PowerUpType;
     switch (doorType) {
         case DoorType::FireRate:
         case DoorType::BulletDistance:
