@@ -36,6 +36,7 @@ namespace {
 
 using Thing = AutoplayPilot::Thing;
 using Kind = AutoplayPilot::Thing::Kind;
+using TrackKind = TrackObjectKind::Kind;
 
 constexpr float kBulletRadius = 0.15f;
 constexpr float kFanAngleDegrees = 20;  // the triple shot's side bullets
@@ -99,6 +100,27 @@ void SurveySquad(const BulletController* bullet, AutoplayPilot::Squad& q) {
     }
 }
 
+// The kinds of track object the survey turns into things; the squad it finds on its own.
+bool Surveyed(TrackKind kind) {
+    switch (kind) {
+        case TrackKind::Door:
+        case TrackKind::ArmedObstacle:
+        case TrackKind::Stickman:
+        case TrackKind::ObstacleWithHealth:
+        case TrackKind::Obstacle:
+        case TrackKind::VoltageArea:
+        case TrackKind::VoltageClock:
+        case TrackKind::Battery:
+        case TrackKind::FillDoorGroup:
+        case TrackKind::Prize:
+        case TrackKind::WarzoneEnemy:
+        case TrackKind::Fireworks:
+            return true;
+        default:
+            return false;
+    }
+}
+
 // The charge a fill door group will have once the batteries already sent to the pallet arrive.
 float ProjectedCharge(const ElectricFillDoorController& group,
                       const std::vector<FillableElectric*>& batteries) {
@@ -122,31 +144,8 @@ void AutoplayPilot::TrackIndex::Refresh(engine::World& world) {
     // Sorted as a tree walk meets them, so the survey lists things in the order it always did.
     for (engine::Behaviour* b : world.FindObjectsOfType<engine::Behaviour>(true)) {
         if (!_bullet && dynamic_cast<BulletController*>(b)) _bullet = b;
-        Role role;
-        if (dynamic_cast<DoorController*>(b)) {
-            role = Role::Door;
-        } else if (dynamic_cast<ObstacleWithHealth*>(b)) {
-            role = Role::ObstacleWithHealth;
-        } else if (dynamic_cast<ObstacleBase*>(b)) {
-            role = Role::Obstacle;
-        } else if (dynamic_cast<VoltageAreaController*>(b)) {
-            role = Role::VoltageArea;
-        } else if (dynamic_cast<VoltageClockController*>(b)) {
-            role = Role::VoltageClock;
-        } else if (dynamic_cast<FillableElectric*>(b)) {
-            role = Role::Battery;
-        } else if (dynamic_cast<ElectricFillDoorController*>(b)) {
-            role = Role::FillDoorGroup;
-        } else if (dynamic_cast<FinalBreakableObjectController*>(b)) {
-            role = Role::Prize;
-        } else if (dynamic_cast<WarzoneEnemyController*>(b)) {
-            role = Role::WarzoneEnemy;
-        } else if (dynamic_cast<FireworkAreaController*>(b)) {
-            role = Role::Fireworks;
-        } else {
-            continue;
-        }
-        _entries.push_back({role, b});
+        const TrackKind kind = TrackObjectKind::Classify(*b);
+        if (Surveyed(kind)) _entries.push_back({kind, b});
     }
 }
 
@@ -155,14 +154,13 @@ BulletController* AutoplayPilot::TrackIndex::bullet() const {
 }
 
 AutoplayPilot::Situation AutoplayPilot::Survey(engine::World& world, TrackIndex& index) {
-    using Role = TrackIndex::Role;
     Situation s;
     index.Refresh(world);
     SurveySquad(index.bullet(), s.squad);
     if (!s.squad.found) return s;
 
     // What takes part now: alive, and on an object that is active.
-    std::vector<std::pair<Role, engine::Behaviour*>> live;
+    std::vector<std::pair<TrackKind, engine::Behaviour*>> live;
     live.reserve(index.entries().size());
     std::vector<FillableElectric*> batteries;
     std::vector<ElectricFillDoorController*> groups;
@@ -171,9 +169,9 @@ AutoplayPilot::Situation AutoplayPilot::Survey(engine::World& world, TrackIndex&
         if (!engine::IsAlive(b) || !engine::IsAlive(b->gameObject()) ||
             !b->gameObject()->activeInHierarchy())
             continue;
-        live.emplace_back(e.role, b);
-        if (e.role == Role::Battery) batteries.push_back(static_cast<FillableElectric*>(b));
-        if (e.role == Role::FillDoorGroup)
+        live.emplace_back(e.kind, b);
+        if (e.kind == TrackKind::Battery) batteries.push_back(static_cast<FillableElectric*>(b));
+        if (e.kind == TrackKind::FillDoorGroup)
             groups.push_back(static_cast<ElectricFillDoorController*>(b));
     }
     // Charge in a battery is worth voltage only when a fill door group lies ahead of it.
@@ -185,11 +183,11 @@ AutoplayPilot::Situation AutoplayPilot::Survey(engine::World& world, TrackIndex&
     };
 
     const Squad& q = s.squad;
-    for (const auto& [role, b] : live) {
+    for (const auto& [kind, b] : live) {
         Thing t;
         t.source = b->gameObject();
-        switch (role) {
-            case Role::Door: {
+        switch (kind) {
+            case TrackKind::Door: {
                 auto* door = static_cast<DoorController*>(b);
                 if (!Footprint(door->doorCollider(), t)) continue;
                 t.shootable = true;
@@ -216,7 +214,9 @@ AutoplayPilot::Situation AutoplayPilot::Survey(engine::World& world, TrackIndex&
                 s.things.push_back(t);
                 break;
             }
-            case Role::ObstacleWithHealth: {
+            case TrackKind::ArmedObstacle:
+            case TrackKind::Stickman:
+            case TrackKind::ObstacleWithHealth: {
                 auto* obstacle = static_cast<ObstacleWithHealth*>(b);
                 const HealthSystem* health = obstacle->GetComponent<HealthSystem>();
                 if (!health || health->isDeath) continue;
@@ -242,7 +242,7 @@ AutoplayPilot::Situation AutoplayPilot::Survey(engine::World& world, TrackIndex&
                 s.things.push_back(t);
                 break;
             }
-            case Role::Obstacle: {
+            case TrackKind::Obstacle: {
                 auto* rock = static_cast<ObstacleBase*>(b);
                 if (!Footprint(rock->GetComponent<engine::Collider>(), t)) continue;
                 t.kind = Kind::Obstacle;
@@ -256,7 +256,7 @@ AutoplayPilot::Situation AutoplayPilot::Survey(engine::World& world, TrackIndex&
                 s.things.push_back(t);
                 break;
             }
-            case Role::VoltageArea: {
+            case TrackKind::VoltageArea: {
                 auto* area = static_cast<VoltageAreaController*>(b);
                 if (!Footprint(area->GetComponent<engine::Collider>(), t)) continue;
                 t.kind = Kind::VoltageArea;
@@ -265,7 +265,7 @@ AutoplayPilot::Situation AutoplayPilot::Survey(engine::World& world, TrackIndex&
                 s.things.push_back(t);
                 break;
             }
-            case Role::VoltageClock: {
+            case TrackKind::VoltageClock: {
                 auto* clock = static_cast<VoltageClockController*>(b);
                 if (!Footprint(clock->GetComponent<engine::Collider>(), t)) continue;
                 t.kind = Kind::VoltageClock;
@@ -274,7 +274,7 @@ AutoplayPilot::Situation AutoplayPilot::Survey(engine::World& world, TrackIndex&
                 s.things.push_back(t);
                 break;
             }
-            case Role::Battery: {
+            case TrackKind::Battery: {
                 auto* battery = static_cast<FillableElectric*>(b);
                 if (!battery->IsInteractable()) continue;
                 const float z = battery->transform()->position().z;
@@ -296,7 +296,7 @@ AutoplayPilot::Situation AutoplayPilot::Survey(engine::World& world, TrackIndex&
                 }
                 break;
             }
-            case Role::FillDoorGroup: {
+            case TrackKind::FillDoorGroup: {
                 auto* group = static_cast<ElectricFillDoorController*>(b);
                 const float charge = ProjectedCharge(*group, batteries);
                 for (const auto& h : group->fillableDoors()) {
@@ -318,7 +318,7 @@ AutoplayPilot::Situation AutoplayPilot::Survey(engine::World& world, TrackIndex&
                 }
                 break;
             }
-            case Role::Prize: {
+            case TrackKind::Prize: {
                 auto* prize = static_cast<FinalBreakableObjectController*>(b);
                 const HealthSystem* health = prize->GetComponent<HealthSystem>();
                 if (!health || health->isDeath) continue;
@@ -333,7 +333,7 @@ AutoplayPilot::Situation AutoplayPilot::Survey(engine::World& world, TrackIndex&
                 s.things.push_back(t);
                 break;
             }
-            case Role::WarzoneEnemy: {
+            case TrackKind::WarzoneEnemy: {
                 auto* enemy = static_cast<WarzoneEnemyController*>(b);
                 // The monster keeps its distance ahead of the squad: shoot it down, never touch it.
                 const HealthSystem* health = enemy->GetComponent<HealthSystem>();
@@ -364,7 +364,7 @@ AutoplayPilot::Situation AutoplayPilot::Survey(engine::World& world, TrackIndex&
                 s.things.push_back(t);
                 break;
             }
-            case Role::Fireworks: {
+            case TrackKind::Fireworks: {
                 auto* field = static_cast<FireworkAreaController*>(b);
                 engine::BoxCollider* box = field->boxCollider.get();
                 if (!box || field->width <= 0 || field->height <= 0) continue;
@@ -385,6 +385,8 @@ AutoplayPilot::Situation AutoplayPilot::Survey(engine::World& world, TrackIndex&
                 s.fireworks.push_back(std::move(f));
                 break;
             }
+            default:  // the index holds only the kinds above
+                break;
         }
     }
     return s;

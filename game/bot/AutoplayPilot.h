@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "game/track/TrackObjectKind.h"
 
 namespace engine {
 class Behaviour;
@@ -135,20 +136,9 @@ public:
     // kept too (they may wake up ahead of the squad) and are skipped while inactive.
     class TrackIndex {
     public:
-        enum class Role {
-            Door,
-            ObstacleWithHealth,
-            Obstacle,
-            VoltageArea,
-            VoltageClock,
-            Battery,
-            FillDoorGroup,
-            Prize,
-            WarzoneEnemy,
-            Fireworks
-        };
+        // The behaviours of the kinds the survey reads (TrackObjectKind), in tree order.
         struct Entry {
-            Role role;
+            TrackObjectKind::Kind kind;
             engine::Handle<engine::Behaviour> behaviour;
         };
         // Walks the world again when it is not the one indexed or objects have been made.
