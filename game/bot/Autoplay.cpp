@@ -120,7 +120,7 @@ bool Autoplay::TapButton(engine::Button* button, float now) {
 }
 
 bool Autoplay::BuyCard(UpgradesPanel* panel, float now) {
-    if (!panel) return false;
+    if (!panel || _buysThisVisit >= kMaxBuysPerVisit) return false;
     // The cheapest card the money covers, as the player sees the cards: interactable, and on
     // top where the finger would land (a card under another one cannot be tapped).
     UpgradeCardController* best = nullptr;
@@ -138,7 +138,9 @@ bool Autoplay::BuyCard(UpgradesPanel* panel, float now) {
             bestPrice = price;
         }
     }
-    return best && TapButton(best->button(), now);
+    if (!best || !TapButton(best->button(), now)) return false;
+    ++_buysThisVisit;
+    return true;
 }
 
 bool Autoplay::TapTutorialButton(float now) {
@@ -258,6 +260,7 @@ void Autoplay::Drive(float now) {
 }
 
 void Autoplay::OnStateChanged(GameState f, GameState t, float now) {
+    _buysThisVisit = 0;
     if (t == GameState::InGame && f == GameState::Menu) {
         _inLevel = true;
         _levelEnded = false;

@@ -36,6 +36,9 @@ public:
     static constexpr float kTapInterval = 0.4f;
     // Money still in flight lands within this after the level ends; the level's record waits.
     static constexpr float kSettleTime = 1.0f;
+    // Cards bought on one screen at most: a save with vast money (or a card that will not
+    // sell) must not keep the bot buying instead of playing.
+    static constexpr int kMaxBuysPerVisit = 3;
 
     struct Options {
         // Stop after this many levels played; 0 plays on forever.
@@ -123,6 +126,7 @@ private:
     float _levelStart = 0;
     float _lastMoney = 0;
     bool _restarting = false;
+    int _buysThisVisit = 0;
     std::vector<LevelResult> _levels;
     bool _finished = false;
 };

@@ -1,5 +1,7 @@
 #include "game/bot/RunReport.h"
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -82,10 +84,16 @@ void RunReport::AddLevel(LevelEntry entry) {
 }
 
 bool RunReport::Write(const std::string& path, std::string* error) const {
+    // Flushed and closed before it counts as written: a full disk shows only there.
+    errno = 0;
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     if (out) out << ToJson() << '\n';
+    if (out) out.flush();
+    if (out.is_open()) out.close();
     if (!out) {
-        if (error) *error = "cannot write the report file " + path;
+        if (error)
+            *error = "cannot write the report file " + path +
+                     (errno != 0 ? std::string(" (") + std::strerror(errno) + ")" : std::string());
         return false;
     }
     return true;

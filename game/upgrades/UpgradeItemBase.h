@@ -31,6 +31,7 @@ class UpgradeItemBase : public engine::Object {
     virtual float GetPriceForLevel(int level) const = 0;
     virtual float GetGameValueForLevel(int level) const = 0;
 
+    // 1 to SavedValues::kMaxUpgradeLevel (a bad saved level reads as 1).
     int32_t Level() const;
     engine::Sprite* Icon() const { return GetIconSprite(); }
     engine::Sprite* Background() const { return GetBackgroundSprite(); }
@@ -39,7 +40,9 @@ class UpgradeItemBase : public engine::Object {
     // The game value rounded to the nearest integer, halves to even.
     int32_t GameValueInt() const;
 
+    // Raises the saved level by one; at the cap it stays there.
     void ApplyUpgradeOneLevel();
+    bool IsAtMaxLevel() const;
     void ResetSaveData();
 
     // Row `index` of a table; past the end, the straight line through the last two rows.
