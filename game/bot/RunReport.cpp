@@ -67,6 +67,10 @@ std::string RunReport::ToJson() const {
                                {"wallSeconds", l.wallSeconds},
                                {"moneyEarned", l.moneyEarned},
                                {"voltagePeak", l.voltagePeak},
+                               {"ballCount", l.ballCount},
+                               {"fillDoorsOpened", l.fillDoorsOpened},
+                               {"hitsTaken", l.hitsTaken},
+                               {"longestBlockedSeconds", l.longestBlockedSeconds},
                                {"simMsMedian", OrNull(l.simMsMedian)},
                                {"simMsP99", OrNull(l.simMsP99)}});
     }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "game/common/FunctionHelpers.h"
 #include "game/flow/SavedValues.h"
 
 namespace game {
@@ -23,6 +24,17 @@ void UpgradeItemBase::ApplyUpgradeOneLevel() {
     SetLevel(Level() + 1);
     OnItemUpgraded();
     if (!OnUpgraded.Empty()) OnUpgraded.Invoke(this, Level());
+}
+
+std::string UpgradeItemBase::FormatGameValue(float value) const {
+    return FunctionHelpers::FormatNumber(value, 2);
+}
+
+std::string UpgradeItemBase::NextLevelText() const {
+    const int level = Level();
+    const std::string now = FormatGameValue(GetGameValueForLevel(level));
+    if (IsAtMaxLevel()) return now;
+    return now + " \u2192 " + FormatGameValue(GetGameValueForLevel(level + 1));
 }
 
 bool UpgradeItemBase::IsAtMaxLevel() const {

@@ -39,6 +39,12 @@ class UpgradeItemBase : public engine::Object {
     float GameValueFloat() const { return GetGameValueForLevel(Level()); }
     // The game value rounded to the nearest integer, halves to even.
     int32_t GameValueInt() const;
+    // A game value as the player reads it on a card ("×1.2", "5 V"); a plain number unless the
+    // item says otherwise.
+    virtual std::string FormatGameValue(float value) const;
+    // What the next purchase does: the value now and at the next level, "×1.2 → ×1.3" (at the
+    // cap, the value alone).
+    std::string NextLevelText() const;
 
     // Raises the saved level by one; at the cap it stays there.
     void ApplyUpgradeOneLevel();

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,29 @@ TEST_F(UpgradesTest, FreshItemIsAtLevelOneWithRowZero) {
     EXPECT_FLOAT_EQ(item.Price(), 100);
     EXPECT_FLOAT_EQ(item.GameValueFloat(), 1);
     EXPECT_EQ(game::IncomeUpgrade().SavePrefKey(), "IncomeUpgrade");
+}
+
+// The card's second line: the value now and at the next level, in each item's own terms.
+TEST_F(UpgradesTest, NextLevelTextShowsTheValueNowAndNext) {
+    struct Case {
+        std::shared_ptr<UpgradeItemBase> item;
+        int level;
+        const char* text;
+    };
+    const Case cases[] = {
+        {std::make_shared<game::AttackSpeedUpgrade>(), 1, "+1 \u2192 +2"},
+        {std::make_shared<game::AttackSpeedUpgrade>(), 2, "+2 \u2192 +3.5"},
+        {std::make_shared<game::StartVoltageUpgrade>(), 1, "2.5 V \u2192 2.5 V"},
+        {std::make_shared<game::AttackDistanceUpgrade>(), 1, "+0 \u2192 +1"},
+        {std::make_shared<game::IncomeUpgrade>(), 1, "\u00d71.0 \u2192 \u00d72.0"},
+        {std::make_shared<game::IncomeUpgrade>(), 4, "\u00d74.0 \u2192 \u00d75.0"},
+        {std::make_shared<game::IncomeUpgrade>(), game::SavedValues::kMaxUpgradeLevel,
+         "\u00d7100000.0"},  // at the cap there is no next level
+    };
+    for (const Case& c : cases) {
+        engine::PlayerPrefs::SetInt(c.item->SavePrefKey(), c.level);
+        EXPECT_EQ(c.item->NextLevelText(), c.text) << c.item->SavePrefKey() << " " << c.level;
+    }
 }
 
 TEST_F(UpgradesTest, PricesContinueAlongTheLastTwoRows) {
