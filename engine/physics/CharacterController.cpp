@@ -12,7 +12,7 @@ CharacterController::CollisionFlags CharacterController::Move(const glm::vec3& m
     // Sweep against where everything is now, this mover included.
     system.SyncPoses();
     const glm::vec3 before = transform()->position();
-    const PhysicsWorld::CharacterMove move =
+    const CharacterMover::Move move =
         system.world().MoveCharacter(proxy(), motion, _skinWidth, _slopeLimit, _stepOffset);
     transform()->SetPosition(move.position);
     _flags = static_cast<CollisionFlags>(move.flags);

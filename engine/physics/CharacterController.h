@@ -4,8 +4,8 @@
 // raise trigger enter and exit like any collider, but never a collision begin.
 #include <glm/glm.hpp>
 
+#include "engine/physics/CharacterMover.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/PhysicsWorld.h"
 
 namespace engine {
 
@@ -20,8 +20,8 @@ class CharacterController : public Collider {
         t.Field("stepOffset", &CharacterController::_stepOffset);
     }
 
-    // What the last move touched (the physics world's bits).
-    using CollisionFlags = PhysicsWorld::CollisionFlags;
+    // What the last move touched (the character mover's bits).
+    using CollisionFlags = CharacterMover::CollisionFlags;
 
     // Moves by `motion` (world units) at once. A mover that is not in the physics world
     // (disabled, or its object inactive) does not move.
