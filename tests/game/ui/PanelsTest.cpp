@@ -10,6 +10,7 @@
 #include "engine/render/Screen.h"
 #include "game/common/FunctionHelpers.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/GameplayController.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/PlayerStats.h"
 #include "game/ui/FinishFailPanel.h"
@@ -243,6 +244,14 @@ TEST_F(PanelsTest, CardsShowLevelAndPriceAndFollowTheMoney) {
     // The success screen's cards follow the money too, though hidden.
     auto* endCards = ui->GetPanel<game::FinishSuccessPanel>()->upgradesPanel.get();
     EXPECT_TRUE(endCards->upgradeButtons()[0]->button()->interactable());
+
+    // Each panel keeps its set by handle: it reads as missing once its owner is gone.
+    game::GameplayController* gameplay = GameManager::Instance()->gameplayController.get();
+    EXPECT_EQ(cards->upgradesController(), gameplay->MenuUpgradesController());
+    EXPECT_EQ(endCards->upgradesController(), gameplay->EndGameUpgradesController());
+    engine::Destroy(gameplay);
+    Step();
+    EXPECT_EQ(cards->upgradesController(), nullptr);
 }
 
 TEST_F(PanelsTest, SettingsPauseTheGameAndStoreTheSwitches) {
