@@ -12,6 +12,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
+#include "engine/render/TextLabel.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -21,6 +22,7 @@
 #include "game/player/PlayerController.h"
 #include "game/track/DoorController.h"
 #include "game/ui/InGamePanel.h"
+#include "game/ui/MenuPanel.h"
 #include "game/ui/MoneyPanel.h"
 #include "game/ui/SettingsPanel.h"
 #include "game/ui/UIManager.h"
@@ -132,6 +134,33 @@ TEST_P(HudLayoutTest, TheNextDoorPairIsClearOfTheHudFromFortyUnitsAhead) {
     }
     EXPECT_GE(pairsSeen, 3) << "the level's doors were reached";
     EXPECT_TRUE(faults.empty()) << faults.size() << " frames, first: " << faults.front();
+}
+
+TEST_P(HudLayoutTest, TheMenuLogoLeavesTheSquadsVoltageLabelClear) {
+    const glm::ivec2 size = GetParam();
+    engine::Screen::SetSize(size.x, size.y);
+    world->LoadSceneNow(1);
+    for (int i = 0; i < 600 && GameManager::gameState != GameState::Menu; ++i) Step();
+    ASSERT_EQ(GameManager::gameState, GameState::Menu);
+    Step(30);
+    const engine::TextLabel* label = game::PlayerController::Instance()->totalVoltageText.get();
+    ASSERT_NE(label, nullptr);
+    const engine::Camera* camera = game::CameraManager::MainCamera();
+    // The label's box: a line of fontSize high, three characters wide ("12 V" reads wider).
+    const glm::vec3 at = label->transform()->position();
+    const float h = label->fontSize();
+    Box text;
+    for (const glm::vec3 d : {glm::vec3(-1.2f * h, -0.5f * h, 0), glm::vec3(1.2f * h, 0.5f * h, 0)})
+        text.Add(glm::vec2(camera->WorldToScreenPoint(at + d)));
+    auto* menu = GameManager::Instance()->uiManager->GetPanel<game::MenuPanel>();
+    engine::Transform* title = menu->transform()->Find("Title");
+    ASSERT_NE(title, nullptr);
+    Box logo;
+    for (const glm::vec3& c :
+         title->gameObject()->GetComponent<engine::RectTransform>()->GetWorldCorners())
+        logo.Add(glm::vec2(c));
+    EXPECT_FALSE(logo.Overlaps(text)) << "logo " << logo.min.y << ".." << logo.max.y << ", label "
+                                      << text.min.y << ".." << text.max.y;
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, HudLayoutTest,
