@@ -8,6 +8,7 @@
 #include "game/common/AudioResourceFile.h"
 #include "game/common/CameraBillboard.h"
 #include "game/common/CameraManager.h"
+#include "game/common/MusicPlayer.h"
 #include "game/common/ObjectFollower.h"
 #include "game/common/SetCameraRotation.h"
 #include "game/flow/GameConfigs.h"
@@ -26,6 +27,7 @@
 #include "game/ui/MoneyPanel.h"
 #include "game/ui/SettingsPanel.h"
 #include "game/ui/SettingsPopup.h"
+#include "game/ui/TapSounds.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UIPanel.h"
 #include "game/ui/UpgradeCardController.h"
@@ -68,12 +70,14 @@ void RegisterGameTypes() {
     SettingsPanel::StaticType();
     SettingsPopup::StaticType();
     ImageToggle::StaticType();
+    TapSounds::StaticType();
     // common
     CameraManager::StaticType();
     ObjectFollower::StaticType();
     CameraBillboard::StaticType();
     SetCameraRotation::StaticType();
     AudioResourceFile::StaticType();
+    MusicPlayer::StaticType();
     // the other subsystems register their own
     RegisterPlayerCombatTypes();
     RegisterTutorialTypes();

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/EventHandlers.h"
 #include "engine/ui/RaycastResult.h"
@@ -30,6 +31,10 @@ class EventSystem : public Behaviour {
     // Enter/exit (highlight) while the pointer moves without a press: a mouse has them, a
     // touch screen has not.
     bool sendHoverEvents = true;
+
+    // Raised after each click this system delivered, with the handler that took it (a button, a
+    // toggle...): one place to give every tap its feedback.
+    Event<Component*> onClick;
 
     // The first enabled event system.
     static EventSystem* Find();

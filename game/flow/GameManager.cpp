@@ -60,6 +60,8 @@ void GameManager::EndGame(bool win) {
     } else {
         ChangeGameState(GameState::FinishFailure);
     }
+    SoundManager::PlayInterfaceSound(
+        win ? AudioResourceEnum::LevelWin : AudioResourceEnum::LevelFail, EndSoundVolume);
     engine::PublisherSdk::LevelCompleted(playedLevel, {}, "");
     if (!OnGameEnded.Empty()) OnGameEnded.Invoke();
     engine::Haptics::MediumImpact();
@@ -115,6 +117,7 @@ bool GameManager::TryUpgradeItem(UpgradeItemBase* upgradeItem) {
     PlayerStats::SetMoney(PlayerStats::Money() - price);
     upgradeItem->ApplyUpgradeOneLevel();
     engine::Haptics::MediumImpact();
+    SoundManager::PlayInterfaceSound(AudioResourceEnum::UpgradePurchase, PurchaseSoundVolume);
     return true;
 }
 
