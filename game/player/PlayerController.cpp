@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "game/combat/DamagePopupUI.h"
+#include "game/common/CameraHelpers.h"
 #include "game/common/CameraManager.h"
 #include "game/common/FunctionHelpers.h"
 #include "game/common/SoundManager.h"
@@ -309,6 +310,15 @@ void PlayerController::ApplyDamage(AttackData attackData) {
     // The label, the form and its glow catch up only at the next voltage change.
     _totalVoltage -= attackData.Damage;
     ShowPopup(-attackData.Damage, static_cast<int>(DamagePopupUI::PopupTypes::Damage));
+    ShowHit();
+}
+
+void PlayerController::ShowHit() {
+    if (HitFlash* flash = hitFlash.get()) flash->Flash();
+    if (engine::Camera* camera = CameraManager::MainCamera()) {
+        CameraHelpers::Shake(camera, HitCameraShake, HitCameraShakeTime, HitCameraShakeVibrato);
+    }
+    SoundManager::PlaySound(AudioResourceEnum::Hurt, HitSoundVolume);
 }
 
 void PlayerController::Death() {
