@@ -22,6 +22,7 @@
 #include "game/ui/FinishSuccessPanel.h"
 #include "game/ui/ImageToggle.h"
 #include "game/ui/InGamePanel.h"
+#include "game/ui/LevelProgressBar.h"
 #include "game/ui/LoadingPanel.h"
 #include "game/ui/MenuPanel.h"
 #include "game/ui/MoneyPanel.h"
@@ -70,6 +71,7 @@ void RegisterGameTypes() {
     SettingsPanel::StaticType();
     SettingsPopup::StaticType();
     ImageToggle::StaticType();
+    LevelProgressBar::StaticType();
     TapSounds::StaticType();
     // common
     CameraManager::StaticType();

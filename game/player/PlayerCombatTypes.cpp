@@ -21,6 +21,7 @@
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerLinearMovement.h"
 #include "game/player/PlayerStateTransition.h"
+#include "game/player/WinCelebration.h"
 #include "game/track/DoorController.h"
 
 namespace game {
@@ -50,6 +51,7 @@ void RegisterPlayerCombatTypes() {
     ElectricCharacterController::StaticType();
     HitFlash::StaticType();
     PlayerController::StaticType();
+    WinCelebration::StaticType();
 }
 
 }  // namespace game

@@ -9,6 +9,7 @@ namespace game {
 void FinishSuccessPanel::Reflect(engine::TypeBuilder<FinishSuccessPanel>& t) {
     t.Field("continueButton", &FinishSuccessPanel::continueButton);
     t.Field("upgradesPanel", &FinishSuccessPanel::upgradesPanel);
+    t.Field("showDelay", &FinishSuccessPanel::showDelay);
 }
 
 void FinishSuccessPanel::Awake() {
@@ -19,6 +20,14 @@ void FinishSuccessPanel::Awake() {
 void FinishSuccessPanel::OnInitialize() {
     if (upgradesPanel)
         upgradesPanel->Initialize(gameManager->gameplayController->EndGameUpgradesController());
+}
+
+void FinishSuccessPanel::OnShowPanel(bool withAnimation) {
+    if (showDelay > 0) {
+        ShowAfter(showDelay);
+    } else {
+        UIPanel::OnShowPanel(withAnimation);
+    }
 }
 
 void FinishSuccessPanel::OnContinueButtonClicked() {

@@ -1,5 +1,6 @@
 // What the squad shows: a hit flashes it red, shakes the camera and plays its cue; every form's
-// gun flashes at the barrel that fired.
+// gun flashes at the barrel that fired; the electric ball crackles with sparks, a glow and arcs;
+// and no form wears an enemy's colours.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/TrailRenderer.h"
 #include "game/combat/WeaponWithBulletController.h"
 #include "game/flow/GameConfigs.h"
 #include "game/player/PlayerController.h"
@@ -100,6 +102,44 @@ TEST_F(SquadLooksTest, EveryFormsGunFlashesAtTheBarrelThatFired) {
         }
         gun->DisableGun();
         h->gameObject()->SetActive(false);
+    }
+}
+
+TEST_F(SquadLooksTest, TheBallCracklesWithSparksAGlowAndArcsAroundIt) {
+    squad->IncreaseTotalElectric(20);
+    game::ElectricCharacterController* form = squad->currentCharacterController();
+    ASSERT_EQ(form->characterState, CharacterState::ElectricBall);
+    engine::GameObject* ball = form->electricBallCharacterObject.get();
+    Step(20);
+    int particles = 0, arcs = 0;
+    for (auto* p : ball->GetComponentsInChildren<engine::ParticleSystem>()) {
+        particles += p->particleCount();
+    }
+    for (auto* t : ball->GetComponentsInChildren<engine::TrailRenderer>()) {
+        if (t->positionCount() >= 3) ++arcs;
+    }
+    EXPECT_GT(particles, 10);
+    EXPECT_GE(arcs, 3);
+    EXPECT_TRUE(squad->playerWindParticleObject->activeSelf());
+    EXPECT_GT(camera->fieldOfView, 65);  // the view widens (60 to 70)
+}
+
+float Distance(const engine::Color& a, const engine::Color& b) {
+    return glm::distance(glm::vec3(a.r, a.g, a.b), glm::vec3(b.r, b.g, b.b));
+}
+
+TEST_F(SquadLooksTest, NoFormWearsAnEnemysColours) {
+    const char* enemies[] = {"Monster",  "MonsterEye", "Obstacle", "DangerStripe",
+                             "Stickman", "Skeleton",   "Rocket"};
+    for (const auto& h : squad->characterControllers) {
+        const engine::Material* suit = h->characterMeshRenderer->sharedMaterials()[0].get();
+        for (const char* enemy : enemies) {
+            auto* m = engine::AssetDatabase::Get().Load<engine::Material>(
+                std::string("templates/track/materials/") + enemy + ".json");
+            ASSERT_NE(m, nullptr) << enemy;
+            EXPECT_GT(Distance(suit->color(), m->color()), 0.35f)
+                << h->gameObject()->name() << " looks like " << enemy;
+        }
     }
 }
 

@@ -1,5 +1,6 @@
-// The game heard from start to win: the music from the boot logo on, a tap on every button,
-// the purchase and win sounds, all silenced by the sound switch.
+// The game heard and seen from start to win: the music from the boot logo on, a tap on every
+// button, the purchase and win sounds, all silenced by the sound switch; the level's progress
+// bar, the menu naming the next level, and the reward moment before the success screen.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -9,11 +10,20 @@
 #include "engine/audio/AudioService.h"
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/input/ScriptedInputBackend.h"
+#include "engine/physics/Collider.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "game/common/TagsAndLayers.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/PlayerStats.h"
+#include "game/player/PlayerController.h"
+#include "game/player/WinCelebration.h"
+#include "game/ui/FinishSuccessPanel.h"
 #include "game/ui/ImageToggle.h"
+#include "game/ui/InGamePanel.h"
+#include "game/ui/LevelProgressBar.h"
 #include "game/ui/MenuPanel.h"
 #include "game/ui/SettingsPanel.h"
 #include "game/ui/SettingsPopup.h"
@@ -137,6 +147,66 @@ TEST_F(GameFeelTest, PurchasesAndWinsHaveTheirSounds) {
     ASSERT_EQ(GameManager::gameState, GameState::InGame);
     GameManager::EndGame(true);
     EXPECT_EQ(Starts("sounds/LevelWin.ogg").size(), 1u);
+}
+
+TEST_F(GameFeelTest, AWinPlaysItsRewardMomentBeforeTheSuccessScreen) {
+    BootToMenu();
+    TapStart();
+    Step(30);
+    auto* celebration = world->FindObjectOfType<game::WinCelebration>();
+    ASSERT_NE(celebration, nullptr);
+    ASSERT_FALSE(celebration->effects.empty());
+    for (const auto& e : celebration->effects) EXPECT_FALSE(e->isPlaying());
+
+    GameManager::EndGame(true);
+    Step();
+    for (const auto& e : celebration->effects) EXPECT_TRUE(e->isPlaying());
+    auto* win = ui->GetPanel<game::FinishSuccessPanel>();
+    EXPECT_TRUE(win->IsShown());
+    EXPECT_TRUE(win->InProcess());
+    StepSeconds(1.f);
+    EXPECT_FLOAT_EQ(win->CanvasGroup()->alpha, 0.f);  // the moment is still on screen
+    EXPECT_FALSE(win->CanvasGroup()->blocksRaycasts);
+    StepSeconds(1.f);
+    EXPECT_FLOAT_EQ(win->CanvasGroup()->alpha, 1.f);
+    EXPECT_TRUE(win->CanvasGroup()->interactable);
+    EXPECT_FALSE(win->InProcess());
+}
+
+TEST_F(GameFeelTest, TheProgressBarFollowsTheRunAndTheMenuNamesTheNextLevel) {
+    BootToMenu();
+    auto* menu = ui->GetPanel<game::MenuPanel>();
+    ASSERT_NE(menu->levelText.get(), nullptr);
+    EXPECT_EQ(menu->levelText->text(), "LEVEL 1");
+    auto* bar = ui->GetPanel<game::InGamePanel>()
+                    ->gameObject()
+                    ->GetComponentInChildren<game::LevelProgressBar>(true);
+    ASSERT_NE(bar, nullptr);
+
+    TapStart();
+    Step();
+    EXPECT_LT(bar->progress(), 0.05f);
+    game::PlayerController* squad = game::PlayerController::Instance();
+    const float start = squad->transform()->position().z;
+    const engine::GameObject* finish = world->FindWithTag(game::TagsAndLayers::FinishTag);
+    ASSERT_NE(finish, nullptr);
+    const float end = finish->GetComponent<engine::Collider>()->bounds().center.z;
+    squad->transform()->SetPosition({0, 0, (start + end) / 2});
+    Step(2);
+    EXPECT_NEAR(bar->progress(), 0.5f, 0.05f);
+    EXPECT_NEAR(bar->slider->value(), bar->progress(), 1e-6f);
+    squad->ApplyDamage(game::AttackData({}, {}, 1, {}, game::AttackData::DamageType::Collision));
+    Step(30);  // knocked back: the bar keeps the furthest point
+    EXPECT_NEAR(bar->progress(), 0.5f, 0.05f);
+
+    GameManager::EndGame(true);
+    Step();
+    EXPECT_FLOAT_EQ(bar->progress(), 1.f);
+    GameManager::Instance()->LoadNextLevel();
+    StepUntil([] { return GameManager::gameState == GameState::Menu; }, 5.f);
+    Step();
+    EXPECT_EQ(menu->levelText->text(), "LEVEL 2");
+    EXPECT_FLOAT_EQ(bar->progress(), 0.f);
 }
 
 }  // namespace
