@@ -26,6 +26,7 @@
 #include "game/ui/LoadingPanel.h"
 #include "game/ui/MenuPanel.h"
 #include "game/ui/MoneyPanel.h"
+#include "game/ui/SaveNotice.h"
 #include "game/ui/SettingsPanel.h"
 #include "game/ui/SettingsPopup.h"
 #include "game/ui/TapSounds.h"
@@ -73,6 +74,7 @@ void RegisterGameTypes() {
     ImageToggle::StaticType();
     LevelProgressBar::StaticType();
     TapSounds::StaticType();
+    SaveNotice::StaticType();
     // common
     CameraManager::StaticType();
     ObjectFollower::StaticType();

@@ -13,6 +13,7 @@
 #include "game/common/SoundManager.h"
 #include "game/flow/GameConfigs.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/GameWatch.h"
 #include "game/flow/GameplayController.h"
 #include "game/ui/InGamePanel.h"
 #include "game/ui/UIManager.h"
@@ -311,6 +312,7 @@ void PlayerController::ApplyDamage(AttackData attackData) {
     _totalVoltage -= attackData.Damage;
     ShowPopup(-attackData.Damage, static_cast<int>(DamagePopupUI::PopupTypes::Damage));
     ShowHit();
+    if (!GameWatch::HitTaken.Empty()) GameWatch::HitTaken.Invoke(attackData.Damage);
 }
 
 void PlayerController::ShowHit() {

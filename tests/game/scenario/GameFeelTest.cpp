@@ -164,10 +164,10 @@ TEST_F(GameFeelTest, AWinPlaysItsRewardMomentBeforeTheSuccessScreen) {
     auto* win = ui->GetPanel<game::FinishSuccessPanel>();
     EXPECT_TRUE(win->IsShown());
     EXPECT_TRUE(win->InProcess());
-    StepSeconds(1.f);
+    StepSeconds(0.6f);
     EXPECT_FLOAT_EQ(win->CanvasGroup()->alpha, 0.f);  // the moment is still on screen
     EXPECT_FALSE(win->CanvasGroup()->blocksRaycasts);
-    StepSeconds(1.f);
+    StepSeconds(0.6f);
     EXPECT_FLOAT_EQ(win->CanvasGroup()->alpha, 1.f);
     EXPECT_TRUE(win->CanvasGroup()->interactable);
     EXPECT_FALSE(win->InProcess());
