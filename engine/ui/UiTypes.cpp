@@ -3,6 +3,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -21,6 +22,7 @@ void RegisterUiTypes() {
     RectTransform::StaticType();
     Canvas::StaticType();
     CanvasGroup::StaticType();
+    CanvasScaler::StaticType();
     Graphic::StaticType();
     Image::StaticType();
     Text::StaticType();

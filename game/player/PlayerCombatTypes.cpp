@@ -22,7 +22,6 @@
 #include "game/player/PlayerLinearMovement.h"
 #include "game/player/PlayerStateTransition.h"
 #include "game/player/WinCelebration.h"
-#include "game/track/DoorController.h"
 
 namespace game {
 
