@@ -218,6 +218,7 @@ void EventSystem::Process() {
         if (Component* c = _clickHandler.get(); c && c == clickNow && !_pressIsDrag) {
             Guarded("pointer click", c,
                     [&] { dynamic_cast<IPointerClickHandler*>(c)->OnPointerClick(e); });
+            if (!onClick.Empty()) Guarded("click listeners", c, [&] { onClick.Invoke(c); });
         }
         _press.Reset();
         _pressHandler.Reset();

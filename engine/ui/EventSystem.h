@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/EventHandlers.h"
 #include "engine/ui/RaycastResult.h"
@@ -38,6 +39,10 @@ class EventSystem : public Behaviour {
     // A press that moves further than this from where it went down is a drag and clicks
     // nothing; canvas units (times the pressed canvas's scale factor in screen pixels).
     float dragThreshold = 10.f;
+
+    // Raised after each click this system delivered, with the handler that took it (a button, a
+    // toggle...): one place to give every tap its feedback.
+    Event<Component*> onClick;
 
     // The first enabled event system.
     static EventSystem* Find();

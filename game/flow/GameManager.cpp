@@ -66,6 +66,8 @@ void GameManager::EndGame(bool win) {
     } else {
         ChangeGameState(GameState::FinishFailure);
     }
+    SoundManager::PlayInterfaceSound(
+        win ? AudioResourceEnum::LevelWin : AudioResourceEnum::LevelFail, EndSoundVolume);
     engine::PublisherSdk::LevelCompleted(playedLevel, {}, "");
     if (!OnGameEnded.Empty()) OnGameEnded.Invoke();
     engine::Haptics::MediumImpact();
@@ -130,6 +132,7 @@ bool GameManager::TryUpgradeItem(UpgradeItemBase* upgradeItem) {
     PlayerStats::SetMoney(left);
     upgradeItem->ApplyUpgradeOneLevel();
     engine::Haptics::MediumImpact();
+    SoundManager::PlayInterfaceSound(AudioResourceEnum::UpgradePurchase, PurchaseSoundVolume);
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "game/combat/DamagePopupUI.h"
+#include "game/common/CameraHelpers.h"
 #include "game/common/CameraManager.h"
 #include "game/common/FunctionHelpers.h"
 #include "game/common/SoundManager.h"
@@ -315,6 +316,7 @@ void PlayerController::ApplyDamage(AttackData attackData) {
     // lands.
     _totalVoltage -= attackData.Damage;
     ShowPopup(-attackData.Damage, static_cast<int>(DamagePopupUI::PopupTypes::Damage));
+    ShowHit();
     if (!GameWatch::HitTaken.Empty()) GameWatch::HitTaken.Invoke(attackData.Damage);
     if (!OnKnockBack.Empty()) OnKnockBack.Invoke(attackData);
 }
@@ -330,6 +332,14 @@ void PlayerController::OnKnockBackLanded() {
     if (engine::TextLabel* label = totalVoltageText.get()) {
         label->SetText(FunctionHelpers::ToMoney(std::max(_totalVoltage, 0.f)) + " V");
     }
+}
+
+void PlayerController::ShowHit() {
+    if (HitFlash* flash = hitFlash.get()) flash->Flash();
+    if (engine::Camera* camera = CameraManager::MainCamera()) {
+        CameraHelpers::Shake(camera, HitCameraShake, HitCameraShakeTime, HitCameraShakeVibrato);
+    }
+    SoundManager::PlaySound(AudioResourceEnum::Hurt, HitSoundVolume);
 }
 
 void PlayerController::Death() {

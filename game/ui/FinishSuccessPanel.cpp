@@ -1,5 +1,6 @@
 #include "game/ui/FinishSuccessPanel.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "game/common/FunctionHelpers.h"
@@ -15,6 +16,7 @@ void FinishSuccessPanel::Reflect(engine::TypeBuilder<FinishSuccessPanel>& t) {
     t.Field("continueButton", &FinishSuccessPanel::continueButton);
     t.Field("upgradesPanel", &FinishSuccessPanel::upgradesPanel);
     t.Field("earnedText", &FinishSuccessPanel::earnedText);
+    t.Field("showDelay", &FinishSuccessPanel::showDelay);
 }
 
 void FinishSuccessPanel::Awake() {
@@ -28,7 +30,11 @@ void FinishSuccessPanel::OnInitialize() {
 }
 
 void FinishSuccessPanel::OnShowPanel(bool withAnimation) {
-    UIPanel::OnShowPanel(withAnimation);
+    if (showDelay > 0) {
+        ShowAfter(showDelay);
+    } else {
+        UIPanel::OnShowPanel(withAnimation);
+    }
     if (!earnedText) return;
     float earned = 0;
     if (UIManager* ui = gameManager ? gameManager->uiManager.get() : nullptr) {
@@ -37,7 +43,8 @@ void FinishSuccessPanel::OnShowPanel(bool withAnimation) {
     ShowEarned(0);
     _countUp.Kill(false);
     const engine::Handle<FinishSuccessPanel> self(this);
-    // Real time: the screen counts while the game stands still too.
+    // Real time: the screen counts while the game stands still too. It starts once the panel
+    // comes in, so the player sees the whole count.
     _countUp = engine::Tween::Float(
                    0.f, earned, kCountUpTime,
                    [self](float v) {
@@ -45,6 +52,7 @@ void FinishSuccessPanel::OnShowPanel(bool withAnimation) {
                    },
                    engine::Handle<engine::Object>(this))
                    .SetEase(engine::Ease::OutCubic)
+                   .SetDelay(std::max(showDelay, 0.f))
                    .SetUnscaled();
 }
 

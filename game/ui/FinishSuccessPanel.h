@@ -2,6 +2,8 @@
 // The level-won screen: the end-of-level upgrade cards and the continue button, with what the
 // level earned counting up from 0 (the money counter beside it shows the balance to spend).
 #include "engine/tween/Tween.h"
+// The level-won screen: the end-of-level upgrade cards and the continue button. It comes in
+// `showDelay` seconds after the win, once the level's reward moment has played.
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/ui/UIPanel.h"
@@ -20,6 +22,7 @@ class FinishSuccessPanel : public UIPanel {
     engine::Handle<UpgradesPanel> upgradesPanel;
     // "+123" while it counts up; optional.
     engine::Handle<engine::Text> earnedText;
+    float showDelay = 0;  // seconds of real time
 
     void Awake() override;
 

@@ -48,7 +48,9 @@ void UIManager::OnLoadingCompleted() {
 
 void UIManager::HideAllPanels(bool forceHide) {
     for (const auto& panel : _allPanels) {
-        if (forceHide || (panel->IsShown() && !panel->InProcess())) panel->HidePanel(false);
+        // A fade under way is left to finish; a show still waiting for its delay is called off.
+        if (forceHide || (panel->IsShown() && (!panel->InProcess() || panel->IsWaitingToShow())))
+            panel->HidePanel(false);
     }
 }
 

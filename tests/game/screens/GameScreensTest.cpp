@@ -138,8 +138,10 @@ TEST_F(GameScreensTest, DragsAndPressesFromPlayNeitherContinueNorBuy) {
     script->Press(cont - glm::vec2(120, 0)).Then().MoveTo(cont);
     app->RunFrames(3);
     GameManager::EndGame(true);
-    app->RunFrames(20);
+    // The screen comes in after the level's reward moment, then fades in.
+    app->RunFrames(static_cast<int>((win->showDelay + 0.4f) * 60));
     ASSERT_TRUE(win->IsShown());
+    ASSERT_FALSE(win->InProcess());
     script->Release(cont);
     app->RunFrames(3);
     EXPECT_EQ(GameManager::gameState, GameState::FinishSuccess);

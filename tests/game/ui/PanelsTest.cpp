@@ -234,6 +234,9 @@ TEST_F(PanelsTest, TheSuccessScreenShowsTheBalanceAndCountsUpWhatTheLevelEarned)
     ASSERT_TRUE(win->earnedText);
     EXPECT_TRUE(money->IsShown());
     EXPECT_EQ(win->earnedText->text(), "+0");
+    // The count starts when the screen comes in, after the level's reward moment.
+    StepSeconds(win->showDelay);
+    EXPECT_EQ(win->earnedText->text(), "+0");
     StepSeconds(0.3f);
     const std::string midway = win->earnedText->text();
     EXPECT_NE(midway, "+0");
