@@ -27,10 +27,9 @@ void AddDebugOptionsToConsole(engine::DebugConsole& console, game::DebugOptions&
             console.AddAction(m.category, name,
                               [&options, name] { options.Invoke(name, std::nullopt); });
         } else {
-            console.AddIntAction(
-                m.category, name,
-                [&options, name](int v) { options.Invoke(name, std::to_string(v)); },
-                options.JumpToLevel());
+            console.AddIntProperty(
+                m.category, name, [&options] { return options.JumpToLevel(); },
+                [&options, name](int v) { options.Invoke(name, std::to_string(v)); });
         }
     }
 }

@@ -16,7 +16,8 @@ namespace sparksquad {
 void OpenDataFolder(const Options& o);
 
 // The F1 console lists the game's debug options by category: a button per operation, an
-// integer field and button per integer property. `options` must outlive the console.
+// integer field and button per integer property (the field follows the property: the level
+// field shows the level the game is on). `options` must outlive the console.
 void AddDebugOptionsToConsole(engine::DebugConsole& console, game::DebugOptions& options);
 
 }  // namespace sparksquad

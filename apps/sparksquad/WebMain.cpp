@@ -19,6 +19,7 @@
 #include "apps/sparksquad/CommandLine.h"
 #include "apps/sparksquad/GameSetup.h"
 #include "apps/sparksquad/WebStatus.h"
+#include "apps/sparksquad/WindowFlags.h"
 #include "engine/app/EngineTypes.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/Log.h"
@@ -94,7 +95,8 @@ void Start(WebGame& g, const Options& o) {
         engine::Haptics::SetBackend(std::move(vibration));
     if (g.debug) sparksquad::AddDebugOptionsToConsole(g.app.console(), g.debugOptions);
 
-    engine::AssetDatabase::Get().LoadProjectSettings();
+    const engine::ProjectSettings settings = engine::AssetDatabase::Get().LoadProjectSettings();
+    sparksquad::ApplyDisplaySettings(settings.display, o.window, &g.app);
     if (!o.debugOptions.empty()) {
         auto& runner = g.world.GetSystem<game::DebugOptionRunner>();
         for (const auto& d : o.debugOptions) runner.Add(game::DebugOptionRunner::Parse(d));

@@ -61,7 +61,8 @@ std::unique_ptr<engine::DesktopApp> OpenWindow(const Options& o) {
     engine::DesktopApp::Options wo;
     wo.hidden = !o.screenshot.empty();
     wo.liveAudio = o.screenshot.empty();  // a picture needs no sound device
-    desktop->Open(720, 1280, wo);
+    wo.pixelRatio = o.window.pixelRatio;
+    desktop->Open(o.window.OpenSize().x, o.window.OpenSize().y, wo);
     static game::DebugOptions debugOptions;
     sparksquad::AddDebugOptionsToConsole(desktop->console(), debugOptions);
     return desktop;
@@ -80,7 +81,8 @@ int DataFault(const engine::DataError& e, engine::DesktopApp* desktop, const Opt
 
 int Run(const Options& o, engine::DesktopApp* desktop) {
     engine::World world;
-    engine::AssetDatabase::Get().LoadProjectSettings();
+    const engine::ProjectSettings settings = engine::AssetDatabase::Get().LoadProjectSettings();
+    sparksquad::ApplyDisplaySettings(settings.display, o.window, desktop);
     game::RunReport* report = o.report.empty() ? nullptr : &game::RunReport::Begin();
     game::DebugOptionRunner* runner = nullptr;
     if (!o.debugOptions.empty()) {

@@ -1,8 +1,10 @@
 #include "engine/ui/UiTypes.h"
 
+#include "engine/assets/TextAsset.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -16,11 +18,15 @@
 namespace engine {
 
 void RegisterUiTypes() {
+    // Text files shown in labels (the privacy notice) are assets of their own.
+    TextAsset::StaticType();
+    TextAsset::RegisterLoader();
     Sprite::StaticType();
     SpriteSet::StaticType();
     RectTransform::StaticType();
     Canvas::StaticType();
     CanvasGroup::StaticType();
+    CanvasScaler::StaticType();
     Graphic::StaticType();
     Image::StaticType();
     Text::StaticType();

@@ -160,6 +160,16 @@ protected:
         std::this_thread::sleep_for(500ms);
         return open;
     }
+    // The bot has tapped START: the game scene is up and its states have changed (the
+    // publisher's notice is the game's own sign of it).
+    bool WaitUntilPlaying() const {
+        return WaitFor(
+            [&] {
+                return ReadText(Data() / "analytics.jsonl").find("level_started") !=
+                       std::string::npos;
+            },
+            120s);
+    }
 
     engine::test::TempDir _dir;
 };
@@ -390,10 +400,11 @@ TEST_F(GameExecutableTest, StopSignalsEndAHeadlessRunWithItsReport) {
     for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
         SCOPED_TRACE(strsignal(signal));
         fs::remove(Report());
-        GameRun run({"--headless", "--seconds", "1000000", "--data-dir", Data().string(),
-                     "--report", Report().string()});
+        fs::remove(Data() / "analytics.jsonl");
+        GameRun run({"--headless", "--autoplay", "--seconds", "1000000", "--data-dir",
+                     Data().string(), "--report", Report().string()});
         run.Start();
-        ASSERT_TRUE(WaitUntilRunning());
+        ASSERT_TRUE(WaitUntilPlaying());
         run.Signal(signal);
         const Outcome o = run.Wait(60s);
         EXPECT_EQ(o.exitCode, 128 + signal) << o.err;
@@ -421,10 +432,12 @@ public:
             _exit(127);
         }
         close(fds[1]);
-        char buffer[32] = {};
-        const ssize_t n = read(fds[0], buffer, sizeof buffer - 1);
+        // The number and its newline may come in two writes: read up to the newline.
+        std::string number;
+        char c = 0;
+        while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
         close(fds[0]);
-        if (n > 0) _display = ":" + std::string(buffer, static_cast<size_t>(n - 1));
+        if (!number.empty() && c == '\n') _display = ":" + number;
     }
     ~Xvfb() {
         if (_pid > 0) {
@@ -464,13 +477,12 @@ protected:
 
 // A window closed by its session (SIGHUP) ends like a headless run: report, 128 + 1.
 TEST_F(WindowedRunTest, HangUpEndsTheWindowedRunWithItsReport) {
-    GameRun run(
-        {"--seconds", "100000", "--data-dir", Data().string(), "--report", Report().string()});
+    GameRun run({"--autoplay", "--seconds", "100000", "--data-dir", Data().string(), "--report",
+                 Report().string()});
     Windowed(run);
     run.Start();
-    ASSERT_TRUE(WaitFor([&] { return run.ErrSoFar().find("window:") != std::string::npos; }, 60s));
-    // Past the boot scene's logo (4 s), into the game scene's first state changes.
-    std::this_thread::sleep_for(5500ms);
+    // Past the boot scene's logo, the loading bar and the menu: the bot has started a level.
+    ASSERT_TRUE(WaitUntilPlaying());
     run.Signal(SIGHUP);
     const Outcome o = run.Wait(60s);
     EXPECT_EQ(o.exitCode, 128 + SIGHUP) << o.err;
