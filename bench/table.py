@@ -2,10 +2,11 @@
 """Prints one table of the benchmark and bot-run figures with their goals beside them.
 
     bench/table.py --goals bench/goals.json --results DIR [--report FILE] [--window-report FILE]
+                   [--web FILE]
 
 DIR holds bench_<program>.json files written by Google Benchmark's --benchmark_out. The reports
 are the game's --report files: one headless bot run over all levels, and optionally a short run
-in a window. A figure that is missing (a program that did not run, no display for the window)
+in a window. --web is the web build's figures (tests/web/bench.mjs). A figure that is missing (a program that did not run, no display for the window)
 is shown as "not run". Exits 0; with --strict, exits 1 when a measured figure misses its goal.
 """
 import argparse
@@ -78,6 +79,21 @@ def run_figures(report):
     return figures
 
 
+def web_figures(web):
+    """The web build's figures by the dotted names goals.json uses."""
+    figures = {}
+    for key, value in web.items():
+        if isinstance(value, dict):
+            for inner, v in value.items():
+                if isinstance(v, (int, float)) and not isinstance(v, bool):
+                    figures[key + "." + inner] = float(v)
+        elif isinstance(value, (int, float)) and not isinstance(value, bool):
+            figures[key] = float(value)
+    if "downloadBytes" in web:
+        figures["downloadMB"] = web["downloadBytes"] / 1e6
+    return figures
+
+
 def fmt(value, unit):
     if value is None:
         return "not run"
@@ -109,6 +125,7 @@ def main():
     parser.add_argument("--results", required=True)
     parser.add_argument("--report")
     parser.add_argument("--window-report")
+    parser.add_argument("--web")
     parser.add_argument("--strict", action="store_true")
     args = parser.parse_args()
 
@@ -126,6 +143,9 @@ def main():
         value, where = (window if row["value"].startswith("window.") else run).get(
             row["value"], (None, ""))
         rows.append((row["figure"], value, row, where or "bot run"))
+    web = web_figures(load(args.web)) if args.web and os.path.exists(args.web) else {}
+    for row in goals.get("web", []):
+        rows.append((row["figure"], web.get(row["value"]), row, "web build"))
 
     widths = [max(len(r[0]) for r in rows), 12, 12, 4]
     header = ("Figure", "Measured", "Goal", "Met")
