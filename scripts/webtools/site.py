@@ -101,7 +101,7 @@ def privacy_page(root, out, template_dir):
     path = os.path.join(folder, found[0])
     with open(path, encoding="utf-8") as f:
         text = f.read()
-    title = "Privacy"
+    title = "Privacy notice"
     paragraphs = []
     if path.endswith(".json"):
         data = json.loads(text)
