@@ -45,7 +45,7 @@ EM_JS(void, StatusFirstFrame, (), {
 });
 
 EM_JS(void, StatusFrame, (int frames, double workMs, double money, int level, int hasSquad,
-                          double squadX, int pointerHeld), {
+                          double squadX, int pointerHeld, int consoleOpen), {
     const status = window.sparkSquad;
     status.frames = frames;
     status.workMs = workMs;
@@ -53,6 +53,7 @@ EM_JS(void, StatusFrame, (int frames, double workMs, double money, int level, in
     status.level = level;
     status.squadX = hasSquad ? squadX : null;
     status.pointerHeld = pointerHeld !== 0;
+    status.consoleOpen = consoleOpen !== 0;
 });
 
 EM_JS(void, StatusNotice, (const char* kind, int level), {
@@ -89,7 +90,8 @@ void WebStatus::AfterFrame(const engine::DesktopApp& app) {
     const game::PlayerController* squad = game::PlayerController::Instance();
     StatusFrame(app.framesRun(), _workMs, game::PlayerStats::Money(),
                 game::LevelManager::GameLevelIndex(), squad ? 1 : 0,
-                squad ? squad->transform()->position().x : 0.0, engine::Input::PointerHeld());
+                squad ? squad->transform()->position().x : 0.0, engine::Input::PointerHeld(),
+                app.console().initialised() && app.console().visible);
 }
 
 std::string WebStatus::UiRects(const std::string& path, glm::vec2 pixelScale) {

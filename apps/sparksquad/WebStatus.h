@@ -2,7 +2,8 @@
 // What the page shows of the running game, in window.sparkSquad (pre.js makes the object): the
 // game state and when it was first reached, the frame count and the time spent working on
 // frames, the money and the level, the squad's sideways position, whether the pointer is held,
-// the analytics notices, and the time of the first frame drawn. The page's tests and the web
+// whether the debug console is open, the analytics notices, and the time of the first frame
+// drawn. The page's tests and the web
 // benchmark wait on these instead of on fixed sleeps.
 #include <cstddef>
 #include <glm/vec2.hpp>

@@ -98,6 +98,7 @@ public:
     void ShowError(const std::string& title, const std::string& text);
 
     DebugConsole& console() { return _console; }
+    const DebugConsole& console() const { return _console; }
     Window* window() const { return _window.get(); }
     GlRenderer* renderer() const { return _renderer.get(); }
     // Debug lines shown (the console's switch).

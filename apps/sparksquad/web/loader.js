@@ -25,6 +25,7 @@
     level: null,
     squadX: null,
     pointerHeld: false,
+    consoleOpen: false,
     notices: [],           // the analytics notices: {event, level}
     storage: { loaded: false, issued: 0, copies: 0, failed: 0, lastCopyMs: null },
     offlineReady: false,   // this build's files are cached for offline play
