@@ -84,6 +84,16 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.send_file(False)
 
 
+class Server(http.server.ThreadingHTTPServer):
+    daemon_threads = True
+
+    def handle_error(self, request, client_address):
+        # A browser that goes away mid-download (a closed tab, a reload) is no server fault.
+        if isinstance(sys.exc_info()[1], ConnectionError):
+            return
+        super().handle_error(request, client_address)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--dir", required=True)
@@ -94,8 +104,7 @@ def main():
         sys.exit("serve: %s has no index.html: run scripts/web --build-only first" % args.dir)
     Handler.root = os.path.abspath(args.dir)
     Handler.verbose = args.log
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", args.port), Handler)
-    server.daemon_threads = True
+    server = Server(("127.0.0.1", args.port), Handler)
     print("Serving http://127.0.0.1:%d/" % server.server_address[1], flush=True)
     try:
         server.serve_forever()

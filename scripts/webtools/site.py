@@ -196,6 +196,12 @@ def main():
     if has_privacy:
         cached.append("privacy.html")
     values = {"BUILD": build, "FILES": json.dumps(cached, indent=2)}
+    # The loading bar's weights: the code's size, and what the code and the data weigh gzip'd.
+    for name, key in (("sparksquad.wasm", "WASM"), ("sparksquad.data", "DATA")):
+        with open(os.path.join(work, name), "rb") as f:
+            data = f.read()
+        values[key + "_BYTES"] = str(len(data))
+        values[key + "_GZIP"] = str(len(gzip.compress(data, compresslevel=6)))
     for name in ("index.html", "loader.js", "sw.js"):
         substitute(os.path.join(work, name), values)
 

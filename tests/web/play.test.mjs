@@ -37,6 +37,7 @@ test("the page reaches the menu with no console error and no failed request", as
   assert.equal(s.state, "Menu");
   assert.ok(s.firstFrameMs > 0 && s.firstFrameMs < s.reached.Menu, "the boot scene drew before the menu");
   assert.equal(s.storage.loaded, true, "the saves' folder came from IndexedDB");
+  assert.equal(s.loaded, 1, "the loading bar counted the code and the data to their ends");
   assert.deepEqual(problems, []);
   await context.close();
 });

@@ -8,6 +8,8 @@
 (function () {
   "use strict";
   const BUILD = "@BUILD@";
+  // What the bar counts: the game's code and its data package, weighed by their gzip'd sizes.
+  const WASM_BYTES = @WASM_BYTES@, WASM_WEIGHT = @WASM_GZIP@, DATA_WEIGHT = @DATA_GZIP@;
   const params = new URLSearchParams(location.search);
   const debugMode = params.has("debug");
 
@@ -15,7 +17,7 @@
   const status = (window.sparkSquad = {
     build: BUILD,
     debugMode: debugMode,
-    loaded: 0,             // the data package's downloaded fraction
+    loaded: 0,             // the downloaded fraction of the game's code and data
     state: "LoadingPage",  // then the game's states: Loading, Menu, InGame...
     reached: {},           // state -> performance.now() when first reached
     firstFrameMs: null,
@@ -45,10 +47,41 @@
   const loading = document.getElementById("loading");
   const fill = loading.querySelector(".fill");
   const label = loading.querySelector(".label");
+  const parts = { wasm: 0, data: 0 };
   function showProgress(fraction) {
     const percent = Math.round(Math.max(0, Math.min(1, fraction)) * 100);
     fill.style.width = percent + "%";
     loading.setAttribute("aria-valuenow", String(percent));
+  }
+  function partLoaded(part, fraction) {
+    parts[part] = Math.max(parts[part], Math.min(1, fraction));
+    status.loaded = (parts.wasm * WASM_WEIGHT + parts.data * DATA_WEIGHT) / (WASM_WEIGHT + DATA_WEIGHT);
+    showProgress(status.loaded);
+    label.textContent = status.loaded < 1 ? "Loading… " + Math.round(status.loaded * 100) + "%" : "Starting…";
+  }
+
+  // The game's code, fetched here so that the bar counts it too: one copy of the download is
+  // compiled as it arrives, the other only counted.
+  function instantiateWasm(imports, receive) {
+    fetch("sparksquad.wasm?v=" + BUILD, { credentials: "same-origin" })
+      .then((response) => {
+        if (!response.ok) throw new Error("HTTP " + response.status);
+        const [compiled, counted] = response.body.tee();
+        const reader = counted.getReader();
+        let got = 0;
+        const count = () => reader.read().then(({ done, value }) => {
+          if (done) return;
+          got += value.length;
+          partLoaded("wasm", got / WASM_BYTES);
+          return count();
+        });
+        count();
+        const wasm = new Response(compiled, { headers: { "Content-Type": "application/wasm" } });
+        return WebAssembly.instantiateStreaming(wasm, imports);
+      })
+      .then((result) => receive(result.instance, result.module),
+            (e) => fault("The game could not be loaded (" + e.message + "): check the connection and reload."));
+    return {};
   }
 
   function fault(text) {
@@ -75,16 +108,11 @@
       else console.warn(text);
     },
     locateFile: (path, prefix) => prefix + path + "?v=" + BUILD,
+    instantiateWasm: instantiateWasm,
     setStatus: (text) => {
       // The data package reports "Downloading data... (loaded/total)".
       const m = /\((\d+(?:\.\d+)?)\/(\d+(?:\.\d+)?)\)/.exec(text || "");
-      if (m && Number(m[2]) > 0) {
-        status.loaded = Math.min(1, Number(m[1]) / Number(m[2]));
-        showProgress(status.loaded);
-        label.textContent = "Loading… " + Math.round(status.loaded * 100) + "%";
-      } else if (status.loaded >= 1) {
-        label.textContent = "Starting…";
-      }
+      if (m && Number(m[2]) > 0) partLoaded("data", Number(m[1]) / Number(m[2]));
     },
     onAbort: (what) => fault("The game stopped: " + what),
     sparkSquadFault: fault,
