@@ -72,7 +72,8 @@ void OpenDataFolder(const Options& o) {
 }
 
 // The F1 console lists the game's debug options by category: a button per operation, an
-// integer field and button per integer property. Each press is noted for a recording.
+// integer field and button per integer property (the field follows the property: the level
+// field shows the level the game is on). Each press is noted for a recording.
 void AddDebugOptionsToConsole(engine::DebugConsole& console, game::DebugOptions& options) {
     game::DebugOptions::SetCurrent(&options);
     for (const auto& m : game::DebugOptions::Members()) {
@@ -83,13 +84,12 @@ void AddDebugOptionsToConsole(engine::DebugConsole& console, game::DebugOptions&
                 options.Invoke(name, std::nullopt);
             });
         } else {
-            console.AddIntAction(
-                m.category, name,
+            console.AddIntProperty(
+                m.category, name, [&options] { return options.JumpToLevel(); },
                 [&options, name](int v) {
                     sparksquad::NoteConsoleAction(name, std::to_string(v));
                     options.Invoke(name, std::to_string(v));
-                },
-                options.JumpToLevel());
+                });
         }
     }
 }

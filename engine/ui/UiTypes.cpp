@@ -1,5 +1,6 @@
 #include "engine/ui/UiTypes.h"
 
+#include "engine/assets/TextAsset.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -17,6 +18,9 @@
 namespace engine {
 
 void RegisterUiTypes() {
+    // Text files shown in labels (the privacy notice) are assets of their own.
+    TextAsset::StaticType();
+    TextAsset::RegisterLoader();
     Sprite::StaticType();
     SpriteSet::StaticType();
     RectTransform::StaticType();
