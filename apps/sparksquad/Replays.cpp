@@ -175,13 +175,15 @@ RunReplays::RunReplays(engine::World& world, const Options& o, Playback* playbac
         return;
     }
     const bool fromConsole = file != o.replays.record;
-    _recorder->onClosed = [fromConsole](const std::filesystem::path& f, bool written,
-                                        const std::string& why) {
+    _recorder->onClosed = [fromConsole, recorder = _recorder](const std::filesystem::path& f,
+                                                              bool written,
+                                                              const std::string& why) {
         if (!written) {
             engine::Log::Error("the recording {} could not be written whole: {}", f.string(), why);
-        } else if (fromConsole) {
-            engine::FileExport::Offer(f);
+            return;
         }
+        engine::Log::Info("recorded {} frames into {}", recorder->frames(), f.string());
+        if (fromConsole) engine::FileExport::Offer(f);
     };
     engine::Log::Info("recording into {}", file.string());
 }
@@ -196,11 +198,7 @@ void RunReplays::UseReport(game::RunReport& report) {
 int RunReplays::Finish(bool playedToTheEnd) {
     if (_recorder) {
         if (!_recorder->recording()) return 0;
-        std::string error;
-        if (!_recorder->Finish(&error)) return 1;
-        engine::Log::Info("recorded {} frames into {}", _recorder->frames(),
-                          _recorder->file().string());
-        return 0;
+        return _recorder->Finish() ? 0 : 1;
     }
     if (!_player || !_report) return 0;
     const engine::Replay& r = *_playback->replay();
