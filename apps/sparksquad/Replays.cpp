@@ -73,6 +73,14 @@ engine::ReplayHeader HeaderOfThisRun(const Options& o) {
     return h;
 }
 
+// Another commit or other assets: most changes leave most runs as they were.
+void WarnIfOther(const std::string& file, const char* what, const std::string& recorded,
+                 const std::string& now) {
+    if (recorded == now) return;
+    engine::Log::Warning("replay: {} was made with {} {}, this build has {}: it may play otherwise",
+                         file, what, recorded, now);
+}
+
 void RunAction(const engine::ReplayAction& action) {
     // The console's options object when there is a window, else one of our own.
     static game::DebugOptions ownOptions;
@@ -100,21 +108,12 @@ std::unique_ptr<Playback> Playback::Load(const std::string& file, int& exitCode)
         exitCode = 2;
         return nullptr;
     }
-    // Warned, not refused: most changes leave most runs as they were, and the closing line
-    // says whether this one still is.
+    // Warned, not refused: the closing line says whether this run still plays the same.
     const engine::Replay& r = *p->_replay;
     const std::string& commit = r.end ? r.end->commit : r.header.commit;
     const std::string& assets = r.end ? r.end->assets : r.header.assets;
-    if (commit != engine::BuildInfo::Commit())
-        engine::Log::Warning(
-            "replay: {} comes from commit {}; this build is {}: it may play "
-            "differently",
-            file, commit, engine::BuildInfo::Commit());
-    if (assets != AssetsNow())
-        engine::Log::Warning(
-            "replay: {} was recorded with other game data (assets {}, these "
-            "are {}): it may play differently",
-            file, assets, AssetsNow());
+    WarnIfOther(file, "commit", commit, engine::BuildInfo::Commit());
+    WarnIfOther(file, "assets", assets, AssetsNow());
     return p;
 }
 

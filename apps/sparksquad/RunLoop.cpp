@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/platform/StopSignals.h"
+#include "engine/render/Screen.h"
 #include "engine/replay/ReplayPlayer.h"
 #include "engine/window/DesktopApp.h"
 #include "game/bot/Autoplay.h"
@@ -76,6 +77,15 @@ bool RunReplayHeadless(engine::World& world, const Options& o, engine::ReplayPla
 bool RunReplayWindowed(engine::DesktopApp& desktop, const Options& o,
                        engine::ReplayPlayer& player) {
     engine::World* world = engine::World::FindCurrent();
+    // The run plays on the recorded screen whatever the window got; only the picture suffers.
+    if (const engine::Window* window = desktop.window()) {
+        const glm::ivec2 d = window->drawableSize();
+        if (d.x != engine::Screen::width() || d.y != engine::Screen::height())
+            engine::Log::Warning(
+                "replay: the window got {}x{} pixels for a recorded screen of {}x{}; the picture "
+                "may be cut or misplaced, the run plays as recorded",
+                d.x, d.y, engine::Screen::width(), engine::Screen::height());
+    }
     desktop.SetFrameClock([&player] { return player.NextFrame(); });
     for (int frame = 0; player.HasNextFrame(); ++frame) {
         if (!world || !WithinLimits(*world, o, frame) || !desktop.Frame()) break;

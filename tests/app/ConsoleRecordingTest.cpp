@@ -20,6 +20,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Statics.h"
 #include "engine/core/World.h"
+#include "engine/platform/FileExport.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/replay/ReplayRecorder.h"
 #include "engine/window/DesktopApp.h"
@@ -86,7 +87,12 @@ TEST(ConsoleRecordingTest, ARecordingStartedFromTheConsolePlaysInANewProcess) {
     sparksquad::PrepareFreshStart(o, nullptr);
     OpenData(o);
     o.levels = 2;  // plays on past the frame where the recording stops
-    fs::path file;
+    fs::path file, offered;
+    // The platform's way of handing the file to the player (a download on the web).
+    engine::FileExport::SetHandler([&offered](const fs::path& f) {
+        offered = f;
+        return std::string("offered");
+    });
     BotRun(o, 60 * 70, [&](int frame) {
         engine::ReplayRecorder* recorder = engine::ReplayRecorder::Find();
         ASSERT_TRUE(recorder);
@@ -104,8 +110,10 @@ TEST(ConsoleRecordingTest, ARecordingStartedFromTheConsolePlaysInANewProcess) {
             EXPECT_FALSE(recorder->recording());
         }
     });
+    engine::FileExport::SetHandler({});
     ASSERT_FALSE(file.empty());
     EXPECT_EQ(file.parent_path(), dir / "data" / "replays");
+    EXPECT_EQ(offered, file);
     const std::string text = [&] {
         std::ifstream in(file, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

@@ -180,7 +180,7 @@ const RefusalCase kRefusals[] = {
          const size_t end = t.rfind("\"commit\":\"");
          return t.substr(0, end) + "\"commit\":\"0000000" + t.substr(end + 10);
      },
-     0, "comes from commit 0000000"},
+     0, "was made with commit 0000000"},
     {"NoClosingLine", Unclosed, 0, "has no closing line"},
 };
 
