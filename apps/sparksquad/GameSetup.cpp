@@ -1,5 +1,7 @@
 #include "apps/sparksquad/GameSetup.h"
 
+#include "apps/sparksquad/Replays.h"
+
 #include <optional>
 #include <string>
 #include <system_error>
@@ -24,12 +26,17 @@ void AddDebugOptionsToConsole(engine::DebugConsole& console, game::DebugOptions&
     for (const auto& m : game::DebugOptions::Members()) {
         const std::string name = m.name;
         if (m.kind == game::DebugOptions::Member::Kind::Operation) {
-            console.AddAction(m.category, name,
-                              [&options, name] { options.Invoke(name, std::nullopt); });
+            console.AddAction(m.category, name, [&options, name] {
+                NoteConsoleAction(name, std::nullopt);
+                options.Invoke(name, std::nullopt);
+            });
         } else {
             console.AddIntProperty(
                 m.category, name, [&options] { return options.JumpToLevel(); },
-                [&options, name](int v) { options.Invoke(name, std::to_string(v)); });
+                [&options, name](int v) {
+                    NoteConsoleAction(name, std::to_string(v));
+                    options.Invoke(name, std::to_string(v));
+                });
         }
     }
 }

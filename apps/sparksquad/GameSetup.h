@@ -17,7 +17,8 @@ void OpenDataFolder(const Options& o);
 
 // The F1 console lists the game's debug options by category: a button per operation, an
 // integer field and button per integer property (the field follows the property: the level
-// field shows the level the game is on). `options` must outlive the console.
+// field shows the level the game is on). Each press is noted for a recording. `options` must
+// outlive the console.
 void AddDebugOptionsToConsole(engine::DebugConsole& console, game::DebugOptions& options);
 
 }  // namespace sparksquad
