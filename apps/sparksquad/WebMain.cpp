@@ -5,12 +5,14 @@
 // closes.
 //
 // Flags: the game's own (CommandLine.h); --data-dir is the IndexedDB folder. Besides them,
-// --debug (the page's ?debug) makes the F1 debug console and window.sparkSquad.debug(name,
-// value) available; the page passes the debug options only with it.
+// --debug (the page's ?debug) makes the F1 debug console (with its recording entries; a
+// recording is offered as a download) and window.sparkSquad.debug(name, value) available; the
+// page passes the debug options only with it.
 #include <emscripten.h>
 
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,6 +20,7 @@
 
 #include "apps/sparksquad/CommandLine.h"
 #include "apps/sparksquad/GameSetup.h"
+#include "apps/sparksquad/Replays.h"
 #include "apps/sparksquad/WebStatus.h"
 #include "apps/sparksquad/WindowFlags.h"
 #include "engine/app/EngineTypes.h"
@@ -27,6 +30,7 @@
 #include "engine/core/Serialization.h"
 #include "engine/core/World.h"
 #include "engine/platform/DataFolderSync.h"
+#include "engine/platform/FileExport.h"
 #include "engine/platform/Haptics.h"
 #include "engine/window/DesktopApp.h"
 #include "engine/window/web/BrowserLoop.h"
@@ -34,19 +38,23 @@
 #include "game/GameTypes.h"
 #include "game/bot/Autoplay.h"
 #include "game/bot/DebugOptionRunner.h"
+#include "game/bot/RunReport.h"
 #include "game/flow/DebugOptions.h"
 
 namespace {
 
 using sparksquad::Options;
 
-// Everything a running page needs, made once and never destroyed.
+// Everything a running page needs, made once and never destroyed; the world and what belongs
+// to one run are made again for every fresh start (a recording begins with one).
 struct WebGame {
-    engine::World world;
+    Options options;
+    bool debug = false;
     engine::DesktopApp app;
     game::DebugOptions debugOptions;
+    std::unique_ptr<engine::World> world;
+    std::unique_ptr<sparksquad::RunReplays> replays;
     std::unique_ptr<sparksquad::WebStatus> status;
-    bool debug = false;
 };
 
 WebGame* g_game = nullptr;
@@ -64,6 +72,18 @@ EM_JS(double, PixelRatio, (), { return window.devicePixelRatio || 1; });
 
 // A fault that stops the game: said on the page (and in its console) instead of a blank canvas.
 EM_JS(void, ShowFault, (const char* text), { Module.sparkSquadFault(UTF8ToString(text)); });
+
+// A file of the data folder offered as a download (a recording saved from the console).
+EM_JS(void, OfferDownload, (const char* path, const char* name), {
+    const blob = new Blob([FS.readFile(UTF8ToString(path))], {type: "application/octet-stream"});
+    const link = document.createElement("a");
+    link.href = URL.createObjectURL(blob);
+    link.download = UTF8ToString(name);
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+});
 
 // clang-format on
 
@@ -85,20 +105,41 @@ void Fault(const std::string& text) {
     ShowFault(text.c_str());
 }
 
-void Start(WebGame& g, const Options& o) {
+// The process-wide pieces a fresh start resets, put in place again: the data folder with its
+// copy in IndexedDB, vibration through the browser.
+void OpenPlatform(const Options& o) {
+    sparksquad::OpenDataFolder(o);
+    engine::DataFolderSync::SetListener([] { CopyDataFolder(); });
+    if (auto vibration = engine::VibrationHapticsBackend::Open())
+        engine::Haptics::SetBackend(std::move(vibration));
+    if (o.seed) engine::Random::InitState(*o.seed);
+}
+
+void OpenWindow(WebGame& g) {
     engine::DesktopApp::Options wo;
     wo.debugConsole = g.debug;
     wo.consoleScale = static_cast<float>(PixelRatio());
     wo.externallyPaced = true;
     g.app.Open(PageWidth(), PageHeight(), wo);
-    if (auto vibration = engine::VibrationHapticsBackend::Open())
-        engine::Haptics::SetBackend(std::move(vibration));
-    if (g.debug) sparksquad::AddDebugOptionsToConsole(g.app.console(), g.debugOptions);
+    if (!g.debug) return;
+    sparksquad::AddDebugOptionsToConsole(g.app.console(), g.debugOptions);
+    sparksquad::AddRecordingToConsole(g.app.console(), g.app, g.options);
+    engine::FileExport::SetHandler([](const std::filesystem::path& file) {
+        OfferDownload(file.c_str(), file.filename().c_str());
+        return "offered " + file.filename().string() + " as a download";
+    });
+}
 
+// One run in a fresh world: the page's start, and each fresh start a recording asks for.
+void StartRun(WebGame& g) {
+    const Options& o = g.options;
+    g.world = std::make_unique<engine::World>();
     const engine::ProjectSettings settings = engine::AssetDatabase::Get().LoadProjectSettings();
     sparksquad::ApplyDisplaySettings(settings.display, o.window, &g.app);
+    g.replays = std::make_unique<sparksquad::RunReplays>(*g.world, o, nullptr);
+    if (g.replays->active()) g.replays->UseReport(game::RunReport::Begin());
     if (!o.debugOptions.empty()) {
-        auto& runner = g.world.GetSystem<game::DebugOptionRunner>();
+        auto& runner = g.world->GetSystem<game::DebugOptionRunner>();
         for (const auto& d : o.debugOptions) runner.Add(game::DebugOptionRunner::Parse(d));
     }
     if (o.autoplay) {
@@ -107,12 +148,26 @@ void Start(WebGame& g, const Options& o) {
         game::Autoplay::Install(bo);
     }
     g.status = std::make_unique<sparksquad::WebStatus>();
-    g.world.LoadSceneNow(0);
+    g.world->LoadSceneNow(0);
+}
+
+// The console's "Start recording" ends the run to start afresh from the save, as the desktop's
+// run loop does.
+void StartAfresh(WebGame& g) {
+    g.replays->Finish(true);
+    g.status.reset();
+    g.replays.reset();
+    g.world.reset();
+    sparksquad::PrepareFreshStart(g.options, &g.app);
+    OpenPlatform(g.options);
+    StartRun(g);
 }
 
 void Frame() {
-    g_game->app.Frame();
-    g_game->status->AfterFrame(g_game->app);
+    WebGame& g = *g_game;
+    g.app.Frame();
+    g.status->AfterFrame(g.app);
+    if (g.app.quitRequested() && sparksquad::RunAgain()) StartAfresh(g);
 }
 
 }  // namespace
@@ -124,11 +179,20 @@ extern "C" EMSCRIPTEN_KEEPALIVE int spark_debug_option(const char* name, const c
     std::string error;
     const std::optional<std::string> v =
         value && *value ? std::optional<std::string>(value) : std::nullopt;
+    sparksquad::NoteConsoleAction(name, v);
     if (!g_game->debugOptions.Invoke(name, v, &error)) {
         engine::Log::Warning("debug option {}: {}", name, error);
         return 0;
     }
     return 1;
+}
+
+// window.sparkSquad.consoleAction(category, label, argument) with ?debug: presses a console
+// entry as its button would. 1 when there was one.
+extern "C" EMSCRIPTEN_KEEPALIVE int spark_console_action(const char* category, const char* label,
+                                                         const char* argument) {
+    if (!g_game || !g_game->debug) return 0;
+    return g_game->app.console().Invoke(category, label, argument ? argument : "") ? 1 : 0;
 }
 
 // window.sparkSquad.uiRects(path): where UI nodes are on the page (WebStatus::UiRects).
@@ -156,14 +220,14 @@ int main(int argc, char** argv) {
     }
     engine::RegisterEngineTypes();
     game::RegisterGameTypes();
-    sparksquad::OpenDataFolder(*parsed);
-    engine::DataFolderSync::SetListener([] { CopyDataFolder(); });
-    if (parsed->seed) engine::Random::InitState(*parsed->seed);
+    OpenPlatform(*parsed);
 
     g_game = new WebGame();
+    g_game->options = *parsed;
     g_game->debug = debug;
     try {
-        Start(*g_game, *parsed);
+        OpenWindow(*g_game);
+        StartRun(*g_game);
     } catch (const engine::DataError& e) {
         Fault(std::string("The game's data is damaged: ") + e.what());
         return 1;

@@ -1,8 +1,9 @@
 // What a phone's browser adds: sound starts with the first touch, vibration goes through
-// navigator.vibrate and follows the game's vibration switch, and the debug console and options
-// exist only with ?debug.
+// navigator.vibrate and follows the game's vibration switch, the debug console and options
+// exist only with ?debug, and a recording made there comes out as a download.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
+import fs from "node:fs";
 import * as web from "./support.mjs";
 
 let server, browser;
@@ -96,6 +97,30 @@ test("the debug console and options exist only with ?debug", async () => {
   await page.waitForFunction(() => window.sparkSquad.consoleOpen);
   await page.keyboard.press("F1");
   await page.waitForFunction(() => !window.sparkSquad.consoleOpen);
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
+test("a recording made from the debug console is offered as a download", async () => {
+  const context = await web.phoneContext(browser);
+  const page = await context.newPage();
+  const problems = web.watch(page);
+  await page.goto(server.url + "?debug");
+  await web.reached(page, "Menu");
+  // Recording starts the game afresh from its save: the boot scene and the menu again.
+  assert.equal(await page.evaluate(() => sparkSquad.consoleAction("Replay", "Start recording (restarts from the save)")), true);
+  await page.waitForFunction(() => window.sparkSquad.state === "Loading");
+  await page.waitForFunction(() => window.sparkSquad.state === "Menu", null, { timeout: web.LONG });
+  await tap(page, "MenuPanel/StartButton");
+  await page.waitForFunction(() => window.sparkSquad.state === "InGame", null, { timeout: web.LONG });
+  await web.frames(page, 30);
+  const [download] = await Promise.all([
+    page.waitForEvent("download"),
+    page.evaluate(() => sparkSquad.consoleAction("Replay", "Stop recording and save")),
+  ]);
+  assert.match(download.suggestedFilename(), /\.replay$/);
+  const file = await download.path();
+  assert.ok(fs.statSync(file).size > 100, "the recording has its frames");
   assert.deepEqual(problems, []);
   await context.close();
 });

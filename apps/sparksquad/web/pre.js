@@ -118,5 +118,9 @@
     status.debug = (name, value) =>
       Module.ccall("spark_debug_option", "number", ["string", "string"],
                    [name, value === undefined || value === null ? "" : String(value)]) === 1;
+    // A debug console entry by category and label, as its button would run it.
+    status.consoleAction = (category, label, argument) =>
+      Module.ccall("spark_console_action", "number", ["string", "string", "string"],
+                   [category, label, argument === undefined ? "" : String(argument)]) === 1;
   }
 })();
