@@ -284,7 +284,7 @@ void UiRenderer::DrawText(Text& text, bool overlay, GlResources& res) {
         overlay ? text.fontSize * worldScale : std::clamp(text.fontSize, 24.f, 96.f);
     GlyphAtlas::Font* font = nullptr;
     try {
-        font = &res.atlas.GetFont(GlyphAtlas::ResolveFont(text.font, false),
+        font = &res.atlas.GetFont(GlyphAtlas::FontFile(text.font.get(), false),
                                   std::clamp(static_cast<int>(std::lround(pixels)), 6, 256));
     } catch (const std::exception&) {
         return;

@@ -1,7 +1,9 @@
 #include "engine/render/RenderTypes.h"
 
 #include "engine/assets/AssetDatabase.h"
+#include "engine/assets/ContentCheck.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Font.h"
 #include "engine/render/Light.h"
 #include "engine/render/LightingSettings.h"
 #include "engine/render/Material.h"
@@ -28,6 +30,7 @@ void RegisterRenderTypes() {
     ParticleSystem::StaticType();
     TrailRenderer::StaticType();
     TextLabel::StaticType();
+    Font::StaticType();
     static const bool loaders = [] {
         AssetDatabase::RegisterLoader(
             ".png", [](const std::string& fullPath, const std::string& path) -> Object* {
@@ -35,6 +38,17 @@ void RegisterRenderTypes() {
                 t->SetName(path);
                 return t.release();
             });
+        ContentCheck::Register<TextLabel>([](const TextLabel& l, const ContentCheck::Site& s) {
+            Font::CheckFace(l.font, l.bold, s);
+        });
+        for (const char* ext : {".ttf", ".otf"}) {
+            AssetDatabase::RegisterLoader(
+                ext, [](const std::string& fullPath, const std::string& path) -> Object* {
+                    auto f = Font::Load(fullPath);
+                    f->SetName(path);
+                    return f.release();
+                });
+        }
         return true;
     }();
     (void)loaders;
