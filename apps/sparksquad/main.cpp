@@ -10,6 +10,7 @@
 
 #include "engine/app/EngineTypes.h"
 #include "engine/assets/AssetDatabase.h"
+#include "engine/assets/ContentCheck.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
@@ -184,6 +185,8 @@ int main(int argc, char** argv) {
     try {
         engine::World world;
         engine::AssetDatabase::Get().LoadProjectSettings();
+        // Every fault of the content a run could meet stops it here, before the first frame.
+        engine::ContentCheck::Run(engine::AssetDatabase::Get());
         game::RunReport* report = o.report.empty() ? nullptr : &game::RunReport::Begin();
         if (!o.debugOptions.empty()) {
             auto& runner = world.GetSystem<game::DebugOptionRunner>();
