@@ -26,8 +26,10 @@ def benchmark_value(results_dir, row):
     path = os.path.join(results_dir, "bench_%s.json" % row["program"])
     if not os.path.exists(path):
         return None
+    # "BM_X" matches every argument of BM_X; "BM_X/16000" only that one.
     runs = [b for b in load(path).get("benchmarks", [])
-            if b.get("run_name", b.get("name", "")).split("/")[0] == row["benchmark"]
+            if row["benchmark"] in (b.get("run_name", b.get("name", "")),
+                                    b.get("run_name", b.get("name", "")).split("/")[0])
             and not b.get("error_occurred")]
     medians = [b for b in runs if b.get("aggregate_name") == "median"]
     plain = [b for b in runs if b.get("run_type", "iteration") == "iteration"]

@@ -24,13 +24,17 @@ void ResetPoolerStatics() {
 }
 
 namespace {
-// Free clones wait far below the track, 8 units apart on a grid: a collider joining the physics
-// world where thousands of others already sit would be tested against each of them.
+// Free clones wait far below the track, each at a place of its own on a grid 8 units apart: a
+// collider joining the physics world where others already sit would be tested against each of
+// them. The places are taken in a scattered order (the index times an odd constant, modulo the
+// 65,536 places), which keeps the broadphase's tree shallow: filled row by row it would grow
+// into a list.
 glm::vec3 ParkingPlace(int n) {
-    constexpr int kColumns = 64;
+    constexpr uint32_t kSide = 256;
     constexpr float kSpacing = 8.f;
-    return {static_cast<float>(n % kColumns) * kSpacing, -10000.f,
-            static_cast<float>(n / kColumns) * kSpacing};
+    const uint32_t place = (static_cast<uint32_t>(n) * 2654435761u) % (kSide * kSide);
+    return {static_cast<float>(place % kSide) * kSpacing, -10000.f,
+            static_cast<float>(place / kSide) * kSpacing};
 }
 }  // namespace
 SPARK_STATIC_RESET(ObjectPooler_Reset) {
