@@ -302,6 +302,7 @@ void Autoplay::CloseLevel(float /*now*/) {
                           _current.moneyEarned,
                           _current.voltagePeak,
                           {},
+                          {},
                           {}});
     }
     if (onLevel) onLevel(_current);

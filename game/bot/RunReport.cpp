@@ -66,7 +66,8 @@ std::string RunReport::ToJson() const {
                                {"moneyEarned", l.moneyEarned},
                                {"voltagePeak", l.voltagePeak},
                                {"simMsMedian", OrNull(l.simMsMedian)},
-                               {"simMsP99", OrNull(l.simMsP99)}});
+                               {"simMsP99", OrNull(l.simMsP99)},
+                               {"rssMB", OrNull(l.rssMB)}});
     }
     j["money"] = PlayerStats::Money();
     const nlohmann::json frame = _frameStats.ToJson();
@@ -76,8 +77,9 @@ std::string RunReport::ToJson() const {
 }
 
 void RunReport::AddLevel(LevelEntry entry) {
-    if (!entry.simMsMedian) entry.simMsMedian = _frameStats.SimMsMedian(_levelFirstFrame);
-    if (!entry.simMsP99) entry.simMsP99 = _frameStats.SimMsP99(_levelFirstFrame);
+    if (!entry.simMsMedian) entry.simMsMedian = _frameStats.SegmentSimMsMedian();
+    if (!entry.simMsP99) entry.simMsP99 = _frameStats.SegmentSimMsP99();
+    if (!entry.rssMB) entry.rssMB = engine::FrameStats::RssMB();
     _levels.push_back(std::move(entry));
 }
 

@@ -1,11 +1,13 @@
 #pragma once
 // What a run did, for the --report file: every game-state change and every publisher notice
 // with its time (seconds of unscaled time since start), the levels the bot played, and the
-// money at the end.
+// money at the end. Per-frame figures are kept as per-level summaries and whole-run
+// distributions (FrameStats), so a run of thousands of levels stays small.
 //   {"stateChanges": [{"t": 4.0, "from": "Loading", "to": "Menu"}],
 //    "sdk": [{"t": 9.1, "kind": "levelStarted", "level": 1}],
 //    "levels": [{"index": 0, "number": 1, "result": "win", "seconds": 41.2, "wallSeconds": 0.1,
-//                "moneyEarned": 130, "voltagePeak": 85, "simMsMedian": 0.04, "simMsP99": 0.2}],
+//                "moneyEarned": 130, "voltagePeak": 85, "simMsMedian": 0.04, "simMsP99": 0.2,
+//                "rssMB": 40}],
 //    "money": 100,
 //    "frame": {"count", "simMsMedian", "simMsP99", "allocationsPerFrameSteady", "renderMsMedian"},
 //    "rssPeakMB": 80, "levelLoadMsMax": 3.1}
@@ -44,9 +46,10 @@ public:
         float wallSeconds;
         float moneyEarned;
         float voltagePeak;
-        // Over the level's own frames, filled in by AddLevel.
+        // Over the level's own frames, and the resident memory at its end: filled in by AddLevel.
         std::optional<double> simMsMedian;
         std::optional<double> simMsP99;
+        std::optional<double> rssMB;
     };
 
     // Starts recording in the current world.
@@ -56,7 +59,7 @@ public:
     const std::vector<SdkNotice>& sdk() const { return _sdk; }
     const std::vector<LevelEntry>& levels() const { return _levels; }
     // A level starts: its frames are the ones from here to AddLevel.
-    void BeginLevel() { _levelFirstFrame = _frameStats.frameCount(); }
+    void BeginLevel() { _frameStats.BeginSegment(); }
     void AddLevel(LevelEntry entry);
     // Frame timing, allocations, memory and level loads (the run's loop feeds it).
     engine::FrameStats& frameStats() { return _frameStats; }
@@ -77,7 +80,6 @@ private:
     engine::FrameStats _frameStats;
     std::optional<float> _renderMsMedian;
     size_t _noticesSeen = 0;
-    int _levelFirstFrame = 0;
     // Subscriptions to the game's watch events, removed with the report.
     engine::SubscriptionId _stateWatch;
     engine::SubscriptionId _loadWatch;
