@@ -2,11 +2,14 @@
 """Prints one table of the benchmark and bot-run figures with their goals beside them.
 
     bench/table.py --goals bench/goals.json --results DIR [--report FILE] [--window-report FILE]
+                   [--long-report FILE --resumed-report FILE]
 
 DIR holds bench_<program>.json files written by Google Benchmark's --benchmark_out. The reports
-are the game's --report files: one headless bot run over all levels, and optionally a short run
-in a window. A figure that is missing (a program that did not run, no display for the window)
-is shown as "not run". Exits 0; with --strict, exits 1 when a measured figure misses its goal.
+are the game's --report files: one headless bot run over all levels, optionally a short run
+in a window, and the long session: one process playing 2,000 levels and a fresh process
+resumed on its saves 100 levels before its end, playing those 100 again. A figure that is
+missing (a program that did not run, no display for the window) is shown as "not run". Exits 0;
+with --strict, exits 1 when a measured figure misses its goal.
 """
 import argparse
 import json
@@ -80,11 +83,54 @@ def run_figures(report):
     return figures
 
 
+def median(values):
+    values = sorted(values)
+    if not values:
+        return None
+    mid = len(values) // 2
+    return values[mid] if len(values) % 2 else (values[mid - 1] + values[mid]) / 2
+
+
+def long_figures(long_run, resumed, window=100):
+    """The long session's figures: sim time per frame (the median over the levels of each
+    level's median) and resident memory, over the first and the last `window` levels of the
+    long run and over the resumed run, which plays the long run's last levels again in a fresh
+    process."""
+    figures = {}
+    levels = long_run.get("levels", [])
+    again = resumed.get("levels", []) if resumed else []
+    if len(levels) < 2 * window:
+        return figures
+    first, last = levels[:window], levels[-window:]
+    sim = lambda ls: median([l["simMsMedian"] for l in ls if l.get("simMsMedian") is not None])
+    span = lambda ls: "levels %d-%d" % (ls[0]["number"], ls[-1]["number"])
+    start, end = sim(first), sim(last)
+    if start is not None:
+        figures["long.startSimMs"] = (start, span(first))
+    if end is not None:
+        figures["long.endSimMs"] = (end, span(last))
+    if first[-1].get("rssMB") is not None and last[-1].get("rssMB") is not None:
+        figures["long.startRssMB"] = (first[-1]["rssMB"], "at level %d" % first[-1]["number"])
+        figures["long.endRssMB"] = (last[-1]["rssMB"], "at level %d" % last[-1]["number"])
+        figures["long.rssGrowth"] = (last[-1]["rssMB"] / first[-1]["rssMB"],
+                                     "level %d over level %d" % (last[-1]["number"],
+                                                                 first[-1]["number"]))
+    fresh = sim(again) if again else None
+    if fresh is not None:
+        figures["long.resumedSimMs"] = (fresh, "fresh process, " + span(again))
+        if end is not None:
+            figures["long.simRatio"] = (end / fresh, "%s in one process over a fresh one"
+                                        % span(last))
+    return figures
+
+
 def fmt(value, unit):
     if value is None:
         return "not run"
     if unit == "x":
         return "%.0fx" % value
+    if unit == "ratio":
+        return "%.3f" % value
     text = "%.3g" % value if abs(value) < 100 else "%.0f" % value
     return text + (" " + unit if unit else "")
 
@@ -111,6 +157,9 @@ def main():
     parser.add_argument("--results", required=True)
     parser.add_argument("--report")
     parser.add_argument("--window-report")
+    parser.add_argument("--only", help="show only the rows whose value starts with this")
+    parser.add_argument("--long-report")
+    parser.add_argument("--resumed-report")
     parser.add_argument("--strict", action="store_true")
     args = parser.parse_args()
 
@@ -124,11 +173,19 @@ def main():
     window = {}
     if args.window_report and os.path.exists(args.window_report):
         window = {"window." + k: v for k, v in run_figures(load(args.window_report)).items()}
+    long_session = {}
+    if args.long_report and os.path.exists(args.long_report):
+        resumed = (load(args.resumed_report)
+                   if args.resumed_report and os.path.exists(args.resumed_report) else None)
+        long_session = long_figures(load(args.long_report), resumed)
     for row in goals["run"]:
-        value, where = (window if row["value"].startswith("window.") else run).get(
-            row["value"], (None, ""))
+        source = (window if row["value"].startswith("window.") else
+                  long_session if row["value"].startswith("long.") else run)
+        value, where = source.get(row["value"], (None, ""))
         rows.append((row["figure"], value, row, where or "bot run"))
 
+    if args.only:
+        rows = [r for r in rows if r[2]["value"].startswith(args.only)]
     widths = [max(len(r[0]) for r in rows), 12, 12, 4]
     header = ("Figure", "Measured", "Goal", "Met")
     line = "  ".join(h.ljust(w) for h, w in zip(header, widths)) + "  From"
