@@ -25,6 +25,7 @@
 #include "game/ui/LoadingPanel.h"
 #include "game/ui/MenuPanel.h"
 #include "game/ui/MoneyPanel.h"
+#include "game/ui/SaveNotice.h"
 #include "game/ui/SettingsPanel.h"
 #include "game/ui/SettingsPopup.h"
 #include "game/ui/UIManager.h"
@@ -69,6 +70,7 @@ void RegisterGameTypes() {
     SettingsPanel::StaticType();
     SettingsPopup::StaticType();
     ImageToggle::StaticType();
+    SaveNotice::StaticType();
     // common
     CameraManager::StaticType();
     ObjectFollower::StaticType();

@@ -89,9 +89,13 @@ class Level:
              'Icon:MeshRenderer': {'sharedMaterials': [{'asset': T + 'materials/' + ICONS[k] + '.json'}]}}
         self.inst('Door', 'Door', x, z, s, kind='LockedDoor' if locked else ('MoneyDoor' if k == 'Money' else 'Door'))
 
+    # Doors are 2.4 wide: at x = +-1.8 the two triggers leave 1.2 between them, more than the
+    # squad's width, so one pass takes one door at most (or none, straight down the middle).
+    DOOR_X = 1.8
+
     def doors(self, z, left, right):
-        self.door(-1.5, z, *left)
-        self.door(1.5, z, *right)
+        self.door(-self.DOOR_X, z, *left)
+        self.door(self.DOOR_X, z, *right)
 
     def obstacle(self, x, z):
         z = round(z * self.k + self.base, 1)
@@ -114,9 +118,12 @@ class Level:
         self.inst('ArmedObstacle', 'ArmedObstacle', x, z, {'HealthSystem': {'maxHealth': hp},
                   'Gun:WeaponWithBulletController': {'fireRate': rate, 'bulletDistance': 0.35}})
 
-    def area(self, z):
+    def area(self, z, value=7, delay=0.5, length=12):
+        """A voltage area `length` long (the template's is 8): `value` volts every `delay` s."""
         z = round(z * self.k + self.base, 1)
-        self.inst('VoltageArea', 'VoltageArea', 0, z)
+        self.inst('VoltageArea', 'VoltageArea', 0, z,
+                  {'VoltageAreaController': {'increaseValue': value, 'increaseDelay': delay}},
+                  extra={'scale': [1, 1, round(length / 8.0, 3)]} if length != 8 else None)
 
     def clock(self, x, z, value=2):
         z = round(z * self.k + self.base, 1)
@@ -136,15 +143,19 @@ class Level:
                                   {'target': {'ref': name, 'component': 'TargetShooterGunController'}, 'method': 'Fire'}]}}]})
         self.kinds.add('Turret')
 
-    def charge(self, z, batteries, values, fill=10):
-        """Batteries to shoot and pick up, the pallet lane beside the track, and the fill doors."""
+    def charge(self, z, batteries, values, fill=10, start=5):
+        """Batteries to shoot and pick up, the pallet lane beside the track, and the fill doors.
+        Each battery starts `start` charged: any one picked up opens the first door (its
+        threshold is `start` at most); shooting them fills the others."""
         z = round(z * self.k + self.base, 1)
         self.inst('Palet', 'Palet', 0, z - 4, kind='Palet')
         for i, x in enumerate(batteries):
-            self.inst('Battery', 'Battery', x, z + 6 * i, {'FillableElectric': {'maxFilledValue': fill}})
+            self.inst('Battery', 'Battery', x, z + 6 * i,
+                      {'FillableElectric': {'maxFilledValue': fill, 'filledValue': start}})
         gz = z + 6 * len(batteries) + 22
         self.inst('FillDoorGroup', 'FillDoors', 0, gz, {'ElectricFillDoorController': {'doorValues': values}})
         assert fill * len(batteries) >= max(values), (self.n, 'fill doors unreachable')
+        assert start >= min(values), (self.n, 'one battery opens no door')
         return (gz - self.base) / self.k
 
     def warzone(self, z, hp=60, delay=5, dmg=5):
@@ -262,19 +273,20 @@ def L(n):
 
 levels = []
 
-# 1: easy, taught on the track: steer, shoot the doors, voltage. It is laid out 150 m down the
-# track, clear of the ground the track tests use for their own objects while level 1 is loaded.
+# 1: easy, taught on the track: steer, shoot the doors, voltage. Nothing that hurts stands in
+# the lane the squad starts in. It is laid out 150 m down the track, clear of the ground near the
+# origin that tests use for their own objects while level 1 is loaded.
 l = L(1)
 l.base = 150.0
 l.tutorial(2, 'SteerGroup')
 l.doors(30, ('rate', 2), ('dist', 2))
 l.tutorial(42, 'ShootDoorsGroup')
 l.doors(65, ('rate', -2), ('money', 20))
-l.obstacle(-1.5, 90); l.stickman(1.5, 100)
+l.obstacle(-2, 90); l.stickman(2, 100)
 l.area(115)
 l.doors(140, ('dist', 3), ('rate', 3))
 l.clock(0, 165)
-l.obstacle(1.5, 185); l.stickman(-1.5, 195)
+l.obstacle(2, 185); l.stickman(-2, 195)
 l.doors(215, ('money', 30), ('rate', 2))
 l.finish(245)
 levels.append(l)
@@ -283,7 +295,7 @@ levels.append(l)
 l = L(2)
 l.doors(30, ('rate', 2), ('dmg', 2))
 l.obstacle(1.5, 50); l.stickman(-1.5, 58)
-gz = l.charge(75, [-1.5, 1.5, 0], [10, 20, 30])
+gz = l.charge(75, [-1.5, 1.5, 0], [5, 12, 20])
 l.doors(gz + 25, ('dist', 3), ('rate', 3, 1, True, 4))
 l.area(gz + 45)
 l.stickman(0, gz + 70); l.obstacle(-1.5, gz + 85)
@@ -308,7 +320,7 @@ l = L(4)
 l.doors(30, ('rate', 3), ('crit', 5))
 l.armed(0, 60, 8)
 l.doors(85, ('dmg', 2, 1, True, 6), ('dist', 2))
-gz = l.charge(105, [1.5, -1.5, 1.5], [10, 20, 30])
+gz = l.charge(105, [1.5, -1.5, 1.5], [5, 12, 20])
 l.area(gz + 20)
 l.stickman(-1.5, gz + 45, 8); l.stickman(1.5, gz + 50, 8)
 l.doors(gz + 70, ('money', 40), ('rate', -3))
@@ -343,7 +355,7 @@ levels.append(l)
 # 7: charge twice, guns and clocks
 l = L(7)
 l.doors(30, ('crit', -5, 2), ('triple', 1, 1, True, 5))
-gz = l.charge(50, [-1.5, 1.5, -1.5, 1.5], [10, 25, 40])
+gz = l.charge(50, [-1.5, 1.5, -1.5, 1.5], [5, 14, 24])
 l.armed(-1.5, gz + 25, 14)
 l.clock(1.5, gz + 40); l.clock(-1.5, gz + 55)
 l.doors(gz + 75, ('dmg', 3), ('money', 40))
@@ -367,7 +379,7 @@ levels.append(l)
 l = L(9)
 l.doors(28, ('rate', -4), ('dmg', 3))
 l.obstacle(-1.5, 45); l.obstacle(1.5, 60); l.stickman(0, 70, 12)
-gz = l.charge(85, [0, -1.5, 1.5], [12, 24, 36], 12)
+gz = l.charge(85, [0, -1.5, 1.5], [5, 14, 24], 12)
 l.turret(-4, gz + 35)
 l.mover(2, gz + 40, -2)
 l.doors(gz + 60, ('crit', 5, 1, True, 8), ('money', 60))
@@ -384,17 +396,18 @@ l.turret(4, 80)
 l.area(90)
 l.warzone(115, 45, 4)
 l.doors(190, ('money', -10, 3), ('dist', 3))
-l.stickman(-1.5, 210, 14); l.stickman(1.5, 215, 14)
+l.stickman(-1.5, 210, 10); l.stickman(1.5, 215, 10)
 l.turret(-4, 245)
-l.final(255, [(25, 50), (50, 100), (100, 200)])
+l.final(255, [(8, 40), (50, 100), (100, 200)])
 levels.append(l)
 
 # 11: fill doors twice, movers, strong stickmen, fireworks
 l = L(11)
 l.doors(30, ('rate', 4), ('dmg', 4, 1, True, 10))
-gz = l.charge(50, [-1.5, 1.5, 0], [12, 24, 36], 12)
+gz = l.charge(50, [-1.5, 1.5, 0], [5, 14, 24], 12)
+l.area(gz + 8)
 l.mover(-2, gz + 20); l.stickman(1.5, gz + 30, 18)
-gz = l.charge(gz + 45, [1.5, -1.5, 1.5, -1.5], [15, 30, 45], 12)
+gz = l.charge(gz + 45, [1.5, -1.5, 1.5, -1.5], [5, 16, 28], 12)
 l.doors(gz + 20, ('money', 80), ('crit', 8))
 l.fireworks(gz + 40)
 l.final(gz + 65, [(30, 60), (60, 120), (120, 240)])

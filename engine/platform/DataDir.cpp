@@ -1,6 +1,10 @@
 #include "engine/platform/DataDir.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <string>
 
 namespace engine {
 
@@ -24,6 +28,19 @@ std::filesystem::path DataDir::Default() {
 
 std::filesystem::path DataDir::Resolve(const std::filesystem::path& override) {
     return override.empty() ? Default() : override;
+}
+
+bool DataDir::CanWrite(const std::filesystem::path& dir, std::error_code& error) {
+    if (!Ensure(dir, error)) return false;
+    std::string probe = (dir / ".write-probe-XXXXXX").string();
+    const int fd = mkstemp(probe.data());
+    if (fd < 0) {
+        error = std::error_code(errno, std::generic_category());
+        return false;
+    }
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return true;
 }
 
 bool DataDir::Ensure(const std::filesystem::path& dir, std::error_code& error) {

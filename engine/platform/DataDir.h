@@ -19,6 +19,10 @@ public:
     // Creates the folder and its parents as needed. Returns false, with the reason in error,
     // when the folder is not there afterwards.
     static bool Ensure(const std::filesystem::path& dir, std::error_code& error);
+
+    // Ensure, then whether a new file can be made in it (a file made to find out is removed):
+    // permission bits alone do not tell, for root or on a read-only mount.
+    static bool CanWrite(const std::filesystem::path& dir, std::error_code& error);
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/platform/KeyValueStore.h"
 
 #include <sqlite3.h>
+#include <stdlib.h>
 
 #include <cmath>
 #include <ctime>
@@ -243,15 +244,16 @@ void KeyValueStore::Open(const std::filesystem::path& file) {
     if (file.has_parent_path() && !DataDir::Ensure(file.parent_path(), error)) {
         Log::Warning("save store: cannot create folder {} ({}); progress will not be kept this run",
                      file.parent_path().string(), error.message());
+        _problem = SavingProblem::Unwritable;
         OpenMemory();
         return;
     }
 
     std::string reason;
-    bool fileIsBad = false;
-    if (TryOpenFile(file, reason, fileIsBad)) return;
+    int rc = TryOpenFile(file, reason);
+    if (rc == SQLITE_OK) return;
 
-    if (fileIsBad) {
+    if (BlamesTheFile(rc)) {
         std::string renameReason;
         std::filesystem::path aside = SetAside(file, renameReason);
         if (aside.empty()) {
@@ -259,6 +261,7 @@ void KeyValueStore::Open(const std::filesystem::path& file) {
                 "save store: {} is not a usable save file ({}) and cannot be moved aside ({}); "
                 "progress will not be kept this run",
                 file.string(), reason, renameReason);
+            _problem = SavingProblem::Unwritable;
             OpenMemory();
             return;
         }
@@ -267,35 +270,45 @@ void KeyValueStore::Open(const std::filesystem::path& file) {
             "save store: {} is not a usable save file ({}); moved it to {} and starting "
             "with defaults",
             file.string(), reason, aside.string());
-        if (TryOpenFile(file, reason, fileIsBad)) return;
+        if ((rc = TryOpenFile(file, reason)) == SQLITE_OK) return;
     }
-    Log::Warning("save store: cannot write {} ({}); progress will not be kept this run",
-                 file.string(), reason);
-    OpenMemory();
+    // The file is sound (or absent) but cannot be written here: a read-only file or folder, a
+    // full disk, a journal that is not a plain file, or another running copy holding the lock.
+    // The saved progress is still worth showing: read it, keep changes in memory.
+    const int primary = rc & 0xff;
+    _problem = primary == SQLITE_BUSY || primary == SQLITE_LOCKED ? SavingProblem::HeldByAnotherCopy
+                                                                  : SavingProblem::Unwritable;
+    for (const char* suffix : kCompanionSuffixes) {
+        const std::filesystem::path companion = WithSuffix(file, suffix);
+        if (std::filesystem::is_symlink(companion, error))
+            reason = companion.filename().string() + " is a symbolic link, which is never followed";
+    }
+    const bool read = ReadWithoutWriting(file);
+    Log::Warning("save store: cannot write {} ({}); {}progress will not be kept this run",
+                 file.string(), reason, read ? "saved values are read, but " : "");
+    if (!read) OpenMemory();
 }
 
-bool KeyValueStore::TryOpenFile(const std::filesystem::path& file, std::string& reason,
-                                bool& fileIsBad) {
-    fileIsBad = false;
-    int rc =
-        sqlite3_open_v2(file.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+int KeyValueStore::OpenChecked(const std::filesystem::path& file, int flags, std::string& reason,
+                               bool& isNew) {
+    int rc = sqlite3_open_v2(file.c_str(), &_db, flags, nullptr);
     if (rc != SQLITE_OK) {
         reason = _db != nullptr ? sqlite3_errmsg(_db) : sqlite3_errstr(rc);
         CloseDb();
-        return false;
+        return rc;
     }
     sqlite3_extended_result_codes(_db, 1);
     sqlite3_busy_timeout(_db, kBusyTimeoutMs);
 
     auto fail = [&](int code, std::string why) {
         reason = OneLine(Describe(code, std::move(why)));
-        fileIsBad = BlamesTheFile(code);
         CloseDb();
-        return false;
+        return code;
     };
+    const bool writable = (flags & SQLITE_OPEN_READWRITE) != 0;
     // SQLite reads the file lazily: the first statement is where noise or truncation shows.
-    rc = sqlite3_exec(_db, kPragmas, nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) return fail(rc, sqlite3_errmsg(_db));
+    if (writable && (rc = sqlite3_exec(_db, kPragmas, nullptr, nullptr, nullptr)) != SQLITE_OK)
+        return fail(rc, sqlite3_errmsg(_db));
     if ((rc = QuickCheck(_db, reason)) != SQLITE_OK) return fail(rc, reason);
     // A log left by a crash holds sets (and maybe pages) the file does not have yet: fold it in
     // first, so the file alone is what the size check below looks at. A read-only file keeps
@@ -330,7 +343,7 @@ bool KeyValueStore::TryOpenFile(const std::filesystem::path& file, std::string& 
         (rc = QueryInt(_db, "SELECT count(*) FROM sqlite_schema", objects, reason)) != SQLITE_OK) {
         return fail(rc, reason);
     }
-    const bool isNew = applicationId == 0 && version == 0 && objects == 0;
+    isNew = applicationId == 0 && version == 0 && objects == 0;
     if (!isNew) {
         if (applicationId != kApplicationId) {
             return fail(SQLITE_FORMAT, "another program's database");
@@ -340,19 +353,20 @@ bool KeyValueStore::TryOpenFile(const std::filesystem::path& file, std::string& 
         }
         if (!HasExpectedColumns(_db)) return fail(SQLITE_FORMAT, "wrong table layout");
     }
+    return SQLITE_OK;
+}
 
-    if (sqlite3_db_readonly(_db, "main") == 1) {
-        if (isNew) return fail(SQLITE_READONLY, "the file is read-only");
-        // The saved progress is still worth showing: read it, keep changes in memory.
-        Log::Warning(
-            "save store: {} is read-only; saved values are read, but changes will not "
-            "be kept this run",
-            file.string());
-        sqlite3* source = _db;
-        _db = nullptr;
-        CopyIntoMemory(source);
-        return true;
-    }
+int KeyValueStore::TryOpenFile(const std::filesystem::path& file, std::string& reason) {
+    bool isNew = false;
+    int rc = OpenChecked(file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, reason, isNew);
+    if (rc != SQLITE_OK) return rc;
+    auto fail = [&](int code, std::string why) {
+        reason = OneLine(Describe(code, std::move(why)));
+        CloseDb();
+        return code;
+    };
+    if (sqlite3_db_readonly(_db, "main") == 1)
+        return fail(SQLITE_READONLY, "the file is read-only");
     rc = sqlite3_exec(_db, kWritePragmas, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return fail(rc, sqlite3_errmsg(_db));
     // Writing takes the exclusive lock, which the connection then keeps until it closes. A new
@@ -366,7 +380,66 @@ bool KeyValueStore::TryOpenFile(const std::filesystem::path& file, std::string& 
     }
     if (!Prepare(reason)) return fail(SQLITE_ERROR, reason);
     _persistent = true;
-    return true;
+    return SQLITE_OK;
+}
+
+bool KeyValueStore::ReadWithoutWriting(const std::filesystem::path& file) {
+    std::error_code error;
+    if (!std::filesystem::exists(file, error)) return false;
+    bool hasCompanion = false;
+    for (const char* suffix : kCompanionSuffixes) {
+        hasCompanion =
+            hasCompanion ||
+            std::filesystem::exists(std::filesystem::symlink_status(WithSuffix(file, suffix)));
+    }
+    std::string reason;
+    bool isNew = false;
+    // Without a journal or log beside it the file alone holds every value: read it in place.
+    if (!hasCompanion && OpenChecked(file, SQLITE_OPEN_READONLY, reason, isNew) == SQLITE_OK) {
+        sqlite3* source = _db;
+        _db = nullptr;
+        CopyIntoMemory(source);
+        return true;
+    }
+    return ReadPrivateCopy(file);
+}
+
+bool KeyValueStore::ReadPrivateCopy(const std::filesystem::path& file) {
+    // The values a log holds are only read by folding it into the file, which a folder we
+    // cannot write (or a file another copy holds) does not allow: fold a private copy instead.
+    // A journal that is a link is left out, never followed.
+    namespace fs = std::filesystem;
+    std::string pattern = (fs::temp_directory_path() / "sparksquad-save-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) return false;
+    const fs::path dir = pattern;
+    const fs::path copy = dir / kFileName;
+    std::error_code error;
+    bool read = false;
+    if (fs::copy_file(file, copy, error)) {
+        for (const char* suffix : kCompanionSuffixes) {
+            const fs::path companion = WithSuffix(file, suffix);
+            if (fs::is_regular_file(fs::symlink_status(companion, error)))
+                fs::copy_file(companion, WithSuffix(copy, suffix), error);
+        }
+        std::string reason;
+        bool isNew = false;
+        if (OpenChecked(copy, SQLITE_OPEN_READWRITE, reason, isNew) == SQLITE_OK) {
+            sqlite3* source = _db;
+            _db = nullptr;
+            CopyIntoMemory(source);
+            read = true;
+        }
+    }
+    fs::remove_all(dir, error);
+    return read;
+}
+
+void KeyValueStore::Checkpoint() {
+    if (!_persistent || _db == nullptr) return;
+    // RESTART: the log's next sets start again at its beginning, in the space it already has,
+    // so on a nearly full disk the log never needs more room than one level's sets. A failed
+    // checkpoint loses nothing: the sets stay in the log.
+    sqlite3_wal_checkpoint_v2(_db, nullptr, SQLITE_CHECKPOINT_RESTART, nullptr, nullptr);
 }
 
 bool KeyValueStore::Prepare(std::string& reason) {
@@ -423,6 +496,7 @@ void KeyValueStore::CloseDb() {
 }
 
 void KeyValueStore::FallBackToMemory(std::string_view reason) {
+    _problem = SavingProblem::Unwritable;
     Log::Warning("save store: writing {} failed ({}); progress from now on will not be kept",
                  _file.string(), OneLine(std::string(reason)));
     FinalizeStatements();
@@ -443,34 +517,48 @@ void KeyValueStore::CopyIntoMemory(sqlite3* source) {
     if (!copied || !Prepare(why)) OpenMemory();
 }
 
-int KeyValueStore::GetInt(std::string_view key, int defaultValue) const {
+KeyValueStore::Stored KeyValueStore::Lookup(std::string_view key) const {
     StatementUse use(_get);
     BindKey(_get, key);
-    int rc = sqlite3_step(_get);
-    if (rc == SQLITE_DONE) return defaultValue;
+    Stored out;
+    const int rc = sqlite3_step(_get);
+    if (rc == SQLITE_DONE) return out;
     if (rc != SQLITE_ROW) {
-        WarnReadFailure(key, "GetInt");
+        WarnReadFailure(key, "Lookup");
+        return out;
+    }
+    const int type = sqlite3_column_type(_get, 1);
+    if (sqlite3_column_int(_get, 0) == static_cast<int>(Kind::Int)) {
+        if (type != SQLITE_INTEGER) {
+            out.state = Stored::State::NotANumber;
+            return out;
+        }
+        out.state = Stored::State::Int;
+        out.intValue = sqlite3_column_int64(_get, 1);
+        return out;
+    }
+    if (type != SQLITE_FLOAT && type != SQLITE_INTEGER) {
+        out.state = Stored::State::NotANumber;
+        return out;
+    }
+    out.state = Stored::State::Float;
+    out.floatValue = sqlite3_column_double(_get, 1);
+    return out;
+}
+
+int KeyValueStore::GetInt(std::string_view key, int defaultValue) const {
+    const Stored stored = Lookup(key);
+    if (stored.state != Stored::State::Int || stored.intValue < std::numeric_limits<int>::min() ||
+        stored.intValue > std::numeric_limits<int>::max()) {
         return defaultValue;
     }
-    if (sqlite3_column_int(_get, 0) != static_cast<int>(Kind::Int)) return defaultValue;
-    sqlite3_int64 value = sqlite3_column_int64(_get, 1);
-    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) {
-        return defaultValue;
-    }
-    return static_cast<int>(value);
+    return static_cast<int>(stored.intValue);
 }
 
 float KeyValueStore::GetFloat(std::string_view key, float defaultValue) const {
-    StatementUse use(_get);
-    BindKey(_get, key);
-    int rc = sqlite3_step(_get);
-    if (rc == SQLITE_DONE) return defaultValue;
-    if (rc != SQLITE_ROW) {
-        WarnReadFailure(key, "GetFloat");
-        return defaultValue;
-    }
-    if (sqlite3_column_int(_get, 0) != static_cast<int>(Kind::Float)) return defaultValue;
-    return static_cast<float>(sqlite3_column_double(_get, 1));
+    const Stored stored = Lookup(key);
+    if (stored.state != Stored::State::Float) return defaultValue;
+    return static_cast<float>(stored.floatValue);
 }
 
 bool KeyValueStore::HasKey(std::string_view key) const {
@@ -514,20 +602,31 @@ template <class Bind>
 void KeyValueStore::Write(sqlite3_stmt* KeyValueStore::*statement, const char* what,
                           std::string_view key, Bind bind) {
     // Outside an explicit transaction each statement commits on its own: the change is on disk
-    // when step returns. A failed write to the file moves the store to memory and tries once
-    // more there, so the game keeps seeing the value it just set.
-    for (int attempt = 0; attempt < 2; ++attempt) {
+    // when step returns. A write that finds no room first folds the log into the file and tries
+    // again, so the log goes on in the space it already has (a nearly full disk keeps saving).
+    // A failed write to the file moves the store to memory and tries once more there, so the
+    // game keeps seeing the value it just set.
+    bool retriedAfterCheckpoint = false;
+    for (int attempt = 0; attempt < 3; ++attempt) {
         std::string reason;
+        int rc = SQLITE_OK;
         {
             sqlite3_stmt* current = this->*statement;
             StatementUse use(current);
             bind(current);
-            if (sqlite3_step(current) == SQLITE_DONE) return;
+            if ((rc = sqlite3_step(current)) == SQLITE_DONE) return;
             reason = sqlite3_errmsg(_db);
         }
         if (!_persistent) {
             Log::Warning("save store: {}(\"{}\") failed ({})", what, key, reason);
             return;
+        }
+        const int primary = rc & 0xff;
+        if (!retriedAfterCheckpoint && (primary == SQLITE_FULL || primary == SQLITE_IOERR) &&
+            sqlite3_wal_checkpoint_v2(_db, nullptr, SQLITE_CHECKPOINT_RESTART, nullptr, nullptr) ==
+                SQLITE_OK) {
+            retriedAfterCheckpoint = true;
+            continue;
         }
         FallBackToMemory(reason);
     }

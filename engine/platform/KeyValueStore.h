@@ -6,10 +6,12 @@
 //
 // The store never stops the game. A file that is not ours (not SQLite, another program's
 // database, a truncated or scrambled copy) is moved aside with a timestamp and the store starts
-// empty; a folder or file it cannot write turns it into an in-memory store for this run. Each
-// of these is one warning line in the log.
+// empty. A file it cannot write (a read-only file or folder, a full disk, another running copy
+// holding the lock) is still read: its values are copied into memory, where this run's changes
+// stay. Each of these is one warning line in the log, and savingProblem() says which.
 //
 // Main thread only: the statements are prepared once and reused, and they are not guarded.
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -36,7 +38,22 @@ public:
     KeyValueStore(const KeyValueStore&) = delete;
     KeyValueStore& operator=(const KeyValueStore&) = delete;
 
-    // A key holds one value of one kind; reading it as the other kind gives the default.
+    // What a key holds, as found: readers that check ranges (and say what was wrong) use this.
+    struct Stored {
+        enum class State {
+            Missing,
+            Int,         // intValue
+            Float,       // floatValue (a whole number stored under a float key counts)
+            NotANumber,  // text, bytes, or a fraction under an int key (edited by hand)
+        };
+        State state = State::Missing;
+        int64_t intValue = 0;
+        double floatValue = 0;
+    };
+    Stored Lookup(std::string_view key) const;
+
+    // A key holds one value of one kind; reading it as the other kind, or a value that is not
+    // a number of its kind, gives the default.
     int GetInt(std::string_view key, int defaultValue = 0) const;
     void SetInt(std::string_view key, int value);
     float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
@@ -46,8 +63,15 @@ public:
     void DeleteKey(std::string_view key);
     void DeleteAll();
 
+    // Folds the write-ahead log into the file (the game calls it when a level ends).
+    void Checkpoint();
+
     // True while sets reach a file; false for an in-memory store, chosen or fallen back to.
     bool IsPersistent() const { return _persistent; }
+    // Why a store meant for a file does not save (None for a store in memory by choice): what
+    // the game tells the player.
+    enum class SavingProblem { None, Unwritable, HeldByAnotherCopy };
+    SavingProblem savingProblem() const { return _problem; }
     // The file this store reads and writes (also kept after a fall-back, for messages).
     const std::filesystem::path& FilePath() const { return _file; }
     // Where a bad file found at open was moved to; empty when the file was fine.
@@ -59,9 +83,15 @@ private:
     enum class Kind { Int = 0, Float = 1 };
 
     void Open(const std::filesystem::path& file);
-    // Opens the file and checks it is one of ours (or new); on failure returns false with the
-    // reason and whether the file itself is bad (as opposed to the folder being unwritable).
-    bool TryOpenFile(const std::filesystem::path& file, std::string& reason, bool& fileIsBad);
+    // Opens the file with SQLite's open flags and checks it is one of ours (or new): SQLITE_OK
+    // with _db open, or the error code with the reason (nothing left open).
+    int OpenChecked(const std::filesystem::path& file, int flags, std::string& reason, bool& isNew);
+    // OpenChecked for writing, then the write settings and the lock: SQLITE_OK once persistent.
+    int TryOpenFile(const std::filesystem::path& file, std::string& reason);
+    // For a file that cannot be written: its values copied into memory. False when there is
+    // nothing that can be read.
+    bool ReadWithoutWriting(const std::filesystem::path& file);
+    bool ReadPrivateCopy(const std::filesystem::path& file);
     bool Prepare(std::string& reason);
     void OpenMemory();
     void FinalizeStatements();
@@ -85,6 +115,7 @@ private:
     std::filesystem::path _file;
     std::filesystem::path _setAside;
     bool _persistent = false;
+    SavingProblem _problem = SavingProblem::None;
     mutable bool _warnedRead = false;
 };
 

@@ -25,9 +25,11 @@ public:
         return Store().GetFloat(key, defaultValue);
     }
     static void SetFloat(std::string_view key, float value) { Store().SetFloat(key, value); }
+    static KeyValueStore::Stored Lookup(std::string_view key) { return Store().Lookup(key); }
     static bool HasKey(std::string_view key) { return Store().HasKey(key); }
     static void DeleteKey(std::string_view key) { Store().DeleteKey(key); }
     static void DeleteAll() { Store().DeleteAll(); }
+    static void Checkpoint() { Store().Checkpoint(); }
 };
 
 }  // namespace engine

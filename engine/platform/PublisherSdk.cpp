@@ -1,10 +1,15 @@
 #include "engine/platform/PublisherSdk.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <exception>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <system_error>
@@ -23,7 +28,7 @@ struct State {
     std::function<void()> readyCallback;
     std::vector<PublisherSdk::Notice> notices;
     std::filesystem::path logFile;
-    std::ofstream log;
+    int logFd = -1;
     bool logFailed = false;
 };
 
@@ -55,25 +60,60 @@ void RunGuarded(const std::function<void()>& callback, const char* what) {
     }
 }
 
+void CloseLog(State& state) {
+    if (state.logFd >= 0) ::close(state.logFd);
+    state.logFd = -1;
+}
+
+// The log is only ever a regular file of ours: a link is not followed, and a FIFO or device
+// found in its place is refused at once instead of blocking the start (O_NONBLOCK) or taking
+// the notices somewhere else. Returns the reason it cannot be used, or an empty text.
+std::string OpenLog(State& state) {
+    std::error_code error;
+    if (state.logFile.has_parent_path()) DataDir::Ensure(state.logFile.parent_path(), error);
+    struct stat found {};
+    if (::lstat(state.logFile.c_str(), &found) == 0 && !S_ISREG(found.st_mode))
+        return S_ISLNK(found.st_mode) ? "it is a symbolic link" : "it is not a regular file";
+    // Checked again on what was opened: the name may have changed in between.
+    const int fd =
+        ::open(state.logFile.c_str(),
+               O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+    if (fd < 0) return errno == ELOOP ? "it is a symbolic link" : std::strerror(errno);
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return "it is not a regular file";
+    }
+    state.logFd = fd;
+    return {};
+}
+
+bool WriteAll(int fd, const std::string& text) {
+    size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
 void WriteLine(State& state, const PublisherSdk::Notice& notice) {
     if (state.logFile.empty() || state.logFailed) return;
-    if (!state.log.is_open()) {
-        std::error_code error;
-        if (state.logFile.has_parent_path()) DataDir::Ensure(state.logFile.parent_path(), error);
-        state.log.open(state.logFile, std::ios::app);
-        if (!state.log) {
+    if (state.logFd < 0) {
+        if (std::string why = OpenLog(state); !why.empty()) {
             state.logFailed = true;
-            Log::Warning("publisher sdk: cannot write {}; notices are kept in memory only",
-                         state.logFile.string());
+            Log::Warning("publisher sdk: cannot write {} ({}); notices are kept in memory only",
+                         state.logFile.string(), why);
             return;
         }
     }
     nlohmann::json line = notice.ToJson();
     line["time"] = UtcTimestamp();
-    state.log << line.dump() << '\n';
-    state.log.flush();
-    if (!state.log) {
+    if (!WriteAll(state.logFd, line.dump() + '\n')) {
         state.logFailed = true;
+        CloseLog(state);
         Log::Warning("publisher sdk: writing {} failed; notices are kept in memory only",
                      state.logFile.string());
     }
@@ -162,8 +202,7 @@ void PublisherSdk::OpenLog(const std::filesystem::path& dataDir) {
 
 void PublisherSdk::SetLogFile(const std::filesystem::path& file) {
     State& state = GetState();
-    if (state.log.is_open()) state.log.close();
-    state.log.clear();
+    CloseLog(state);
     state.logFile = file;
     state.logFailed = false;
 }

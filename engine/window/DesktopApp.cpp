@@ -15,6 +15,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "engine/platform/Haptics.h"
+#include "engine/platform/StopSignals.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/window/FramePacer.h"
@@ -49,8 +50,20 @@ DesktopApp::~DesktopApp() {
 bool DesktopApp::DisplayAvailable() {
     const char* driver = std::getenv("SDL_VIDEODRIVER");
     if (driver && std::strcmp(driver, "dummy") == 0) return false;
+    // Neither X nor Wayland named: nothing to show a window on (and asking SDL would make the
+    // Wayland client print its own complaint first).
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if (!driver && (!x11 || !*x11) && (!wayland || !*wayland)) return false;
     if (!(SDL_WasInit(SDL_INIT_VIDEO) & SDL_INIT_VIDEO)) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    }
+    // With neither X nor Wayland, SDL falls back to its off-screen driver: a window nobody
+    // sees, which is no display.
+    const char* current = SDL_GetCurrentVideoDriver();
+    if (current == nullptr || std::strcmp(current, "offscreen") == 0 ||
+        std::strcmp(current, "dummy") == 0) {
+        return false;
     }
     return SDL_GetNumVideoDisplays() > 0;
 }
@@ -139,6 +152,7 @@ bool DesktopApp::Frame() {
     const uint64_t frameStart = SDL_GetPerformanceCounter();
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     PollEvents();
+    if (StopSignals::Received() != 0) _quit = true;
     float dt = _fixedFrameTime;
     if (dt <= 0) dt = static_cast<float>((frameStart - _lastCounter) / freq);
     _lastCounter = frameStart;
@@ -184,6 +198,13 @@ void DesktopApp::RunSeconds(float seconds) {
         }
         Frame();
         simulated += _fixedFrameTime;
+    }
+}
+
+void DesktopApp::ShowError(const std::string& title, const std::string& text) {
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(),
+                                 _window ? _window->sdl() : nullptr) != 0) {
+        Log::Warning("message box: {}", SDL_GetError());
     }
 }
 

@@ -48,7 +48,8 @@ public:
     void Open(int width, int height, const Options& options);
     void Open(int width = 720, int height = 1280) { Open(width, height, Options{}); }
     bool isOpen() const { return _window != nullptr; }
-    // Whether a window could open here at all (a display, SDL video, not the dummy driver).
+    // Whether a window could open here that someone sees (a display, SDL video, neither the
+    // dummy nor the off-screen driver).
     static bool DisplayAvailable();
 
     // One frame of the current world (nothing is stepped when there is no world). False once the
@@ -70,6 +71,10 @@ public:
     std::vector<uint8_t> ReadPixels(int& width, int& height);
     // The same, written as a PNG (throws std::runtime_error naming the file on failure).
     void Screenshot(const std::string& path);
+
+    // An error the player must see before the game exits: SDL's simple message box over the
+    // window (blocks until it is dismissed).
+    void ShowError(const std::string& title, const std::string& text);
 
     DebugConsole& console() { return _console; }
     Window* window() const { return _window.get(); }

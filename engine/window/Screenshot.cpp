@@ -2,6 +2,8 @@
 
 #include <epoxy/gl.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <stdexcept>
 
@@ -38,8 +40,20 @@ void Screenshot::WritePng(const std::string& path, int width, int height,
                                     " bytes do not make a " + std::to_string(width) + "x" +
                                     std::to_string(height) + " RGBA image");
     }
-    if (!stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4)) {
-        throw std::runtime_error("screenshot '" + path + "': cannot write the file");
+    // Encoded in memory, then written and closed with every step checked: a full disk shows
+    // only when the file is flushed.
+    int size = 0;
+    unsigned char* png = stbi_write_png_to_mem(rgba.data(), width * 4, width, height, 4, &size);
+    if (png == nullptr) throw std::runtime_error("screenshot '" + path + "': cannot encode");
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    bool written = file != nullptr && std::fwrite(png, 1, static_cast<size_t>(size), file) ==
+                                          static_cast<size_t>(size);
+    const int savedErrno = errno;
+    if (file != nullptr && std::fclose(file) != 0) written = false;
+    STBIW_FREE(png);
+    if (!written) {
+        throw std::runtime_error("screenshot '" + path + "': cannot write the file (" +
+                                 std::strerror(errno != 0 ? errno : savedErrno) + ")");
     }
 }
 

@@ -88,20 +88,37 @@ Autoplay& Autoplay::Install(Options options) {
         bot._stateWatch = GameWatch::StateChanged.Add(
             nullptr,
             [b = &bot](GameState from, GameState to) { b->_stateChanges.emplace_back(from, to); });
+        // Counted only between the start tap and the level's end.
+        auto playing = [b = &bot] { return b->_inLevel && !b->_levelEnded; };
+        bot._ballWatch = GameWatch::BallStarted.Add(nullptr, [b = &bot, playing] {
+            if (playing()) ++b->_current.ballCount;
+        });
+        bot._hitWatch = GameWatch::HitTaken.Add(nullptr, [b = &bot, playing](float) {
+            if (playing()) ++b->_current.hitsTaken;
+        });
+        bot._fillDoorWatch = GameWatch::FillDoorOpened.Add(nullptr, [b = &bot, playing] {
+            if (playing()) ++b->_current.fillDoorsOpened;
+        });
     }
     return bot;
 }
 
 Autoplay::~Autoplay() {
     GameWatch::StateChanged.Remove(_stateWatch);
+    GameWatch::BallStarted.Remove(_ballWatch);
+    GameWatch::HitTaken.Remove(_hitWatch);
+    GameWatch::FillDoorOpened.Remove(_fillDoorWatch);
 }
 
 std::string Autoplay::Describe(const LevelResult& r) {
     std::string speed;
     if (r.wallSeconds > 0) speed = fmt::format(", {:.0f}x real time", r.seconds / r.wallSeconds);
-    return fmt::format("Level {}: {} in {:.1f} s, money +{:.0f}, voltage peak {:.0f}{}{}", r.number,
-                       r.won ? "win" : "fail", r.seconds, r.moneyEarned, r.voltagePeak, speed,
-                       r.timedOut ? " (timed out)" : "");
+    return fmt::format(
+        "Level {}: {} in {:.1f} s, money +{:.0f}, voltage peak {:.0f}, balls {}, fill doors {}, "
+        "hits {}, blocked {:.1f} s{}{}",
+        r.number, r.won ? "win" : "fail", r.seconds, r.moneyEarned, r.voltagePeak, r.ballCount,
+        r.fillDoorsOpened, r.hitsTaken, r.longestBlockedSeconds, speed,
+        r.timedOut ? " (timed out)" : "");
 }
 
 bool Autoplay::ReadyToTap(float now) const {
@@ -120,7 +137,7 @@ bool Autoplay::TapButton(engine::Button* button, float now) {
 }
 
 bool Autoplay::BuyCard(UpgradesPanel* panel, float now) {
-    if (!panel) return false;
+    if (!panel || _buysThisVisit >= kMaxBuysPerVisit) return false;
     // The cheapest card the money covers, as the player sees the cards: interactable, and on
     // top where the finger would land (a card under another one cannot be tapped).
     UpgradeCardController* best = nullptr;
@@ -138,7 +155,9 @@ bool Autoplay::BuyCard(UpgradesPanel* panel, float now) {
             bestPrice = price;
         }
     }
-    return best && TapButton(best->button(), now);
+    if (!best || !TapButton(best->button(), now)) return false;
+    ++_buysThisVisit;
+    return true;
 }
 
 bool Autoplay::TapTutorialButton(float now) {
@@ -245,6 +264,7 @@ void Autoplay::Drive(float now) {
     }
     if (now < _unstickUntil) _targetX = _unstickX;
     Steer(_targetX);
+    TrackProgress();
     _current.voltagePeak = std::max(_current.voltagePeak, squad->totalVoltage());
     if (now - _levelStart > _options.maxLevelSeconds && !_levelEnded) {
         _current.won = false;
@@ -257,7 +277,22 @@ void Autoplay::Drive(float now) {
     }
 }
 
+void Autoplay::TrackProgress() {
+    PlayerController* squad = PlayerController::Instance();
+    if (!squad) return;
+    const float z = squad->transform()->position().z;
+    if (z > _furthestZ) {
+        _furthestZ = z;
+        _blockedFor = 0;
+        return;
+    }
+    // Game time: a paused game (a tutorial caption) holds the squad but does not block it.
+    _blockedFor += engine::Time::deltaTime();
+    _current.longestBlockedSeconds = std::max(_current.longestBlockedSeconds, _blockedFor);
+}
+
 void Autoplay::OnStateChanged(GameState f, GameState t, float now) {
+    _buysThisVisit = 0;
     if (t == GameState::InGame && f == GameState::Menu) {
         _inLevel = true;
         _levelEnded = false;
@@ -276,8 +311,12 @@ void Autoplay::OnStateChanged(GameState f, GameState t, float now) {
         _unstickUntil = -1;
         _lastMoney = PlayerStats::Money();
         _targetX = 0;
-        if (PlayerController* squad = PlayerController::Instance())
+        _blockedFor = 0;
+        _furthestZ = -1e9f;
+        if (PlayerController* squad = PlayerController::Instance()) {
             _targetX = squad->transform()->position().x;
+            _furthestZ = squad->transform()->position().z;
+        }
     }
     if (_inLevel && !_levelEnded &&
         (t == GameState::FinishSuccess || t == GameState::FinishFailure)) {
@@ -301,6 +340,10 @@ void Autoplay::CloseLevel(float /*now*/) {
                           _current.wallSeconds,
                           _current.moneyEarned,
                           _current.voltagePeak,
+                          _current.ballCount,
+                          _current.fillDoorsOpened,
+                          _current.hitsTaken,
+                          _current.longestBlockedSeconds,
                           {},
                           {},
                           {}});

@@ -36,6 +36,9 @@ public:
     static constexpr float kTapInterval = 0.4f;
     // Money still in flight lands within this after the level ends; the level's record waits.
     static constexpr float kSettleTime = 1.0f;
+    // Cards bought on one screen at most: a save with vast money (or a card that will not
+    // sell) must not keep the bot buying instead of playing.
+    static constexpr int kMaxBuysPerVisit = 3;
 
     struct Options {
         // Stop after this many levels played; 0 plays on forever.
@@ -56,6 +59,13 @@ public:
         float moneyEarned = 0;
         float voltagePeak = 0;
         bool timedOut = false;
+        // How the level played, as the game told it: electric balls started, fill doors opened,
+        // hits taken, and the longest stretch of game time in which the squad got no further
+        // along the track than it had already been.
+        int ballCount = 0;
+        int fillDoorsOpened = 0;
+        int hitsTaken = 0;
+        float longestBlockedSeconds = 0;
     };
 
     // Installs the scripted pointer and the bot in the current world.
@@ -73,7 +83,8 @@ public:
     float targetX() const { return _targetX; }
     const AutoplayPilot::Situation& situation() const { return _situation; }
 
-    // "Level 3: win in 41.2 s, money +130, voltage peak 85"
+    // "Level 3: win in 41.2 s, money +130, voltage peak 85, balls 2, fill doors 1, hits 3,
+    // blocked 1.6 s"
     static std::string Describe(const LevelResult& r);
 
     ~Autoplay() override;
@@ -90,11 +101,17 @@ private:
     void Steer(float targetX);
     void ReleasePointer();
     void CloseLevel(float now);
+    // The squad's furthest z so far and how long it has not grown.
+    void TrackProgress();
 
     Options _options;
     engine::ScriptedInputBackend* _script = nullptr;
     // State changes heard from the game since the last end of frame, handled there in order.
     engine::SubscriptionId _stateWatch;
+    // The game's balance events, counted into the level being played.
+    engine::SubscriptionId _ballWatch;
+    engine::SubscriptionId _hitWatch;
+    engine::SubscriptionId _fillDoorWatch;
     std::vector<std::pair<GameState, GameState>> _stateChanges;
     float _stateSince = 0;
     float _lastTap = -1000;
@@ -122,7 +139,10 @@ private:
     LevelResult _current;
     float _levelStart = 0;
     float _lastMoney = 0;
+    float _furthestZ = 0;
+    float _blockedFor = 0;
     bool _restarting = false;
+    int _buysThisVisit = 0;
     std::vector<LevelResult> _levels;
     bool _finished = false;
 };

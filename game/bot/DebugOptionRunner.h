@@ -18,10 +18,16 @@ public:
     };
     // "NAME" or "NAME=VALUE".
     static Request Parse(const std::string& text);
+    // Empty when the text names an option in the right form; else why not (listing the names
+    // for an unknown one). The command line checks every option this way before the run.
+    static std::string Check(const std::string& text);
 
     void Add(Request request) { _pending.push_back(std::move(request)); }
     bool done() const { return _pending.empty(); }
     int failures() const { return _failures; }
+    // At the end of the run: an option still waiting never ran, which counts as failed (logged).
+    // Returns the failures.
+    int Finish();
 
     void OnEndOfFrame() override;
 

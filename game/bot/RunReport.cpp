@@ -1,5 +1,7 @@
 #include "game/bot/RunReport.h"
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -65,6 +67,10 @@ std::string RunReport::ToJson() const {
                                {"wallSeconds", l.wallSeconds},
                                {"moneyEarned", l.moneyEarned},
                                {"voltagePeak", l.voltagePeak},
+                               {"ballCount", l.ballCount},
+                               {"fillDoorsOpened", l.fillDoorsOpened},
+                               {"hitsTaken", l.hitsTaken},
+                               {"longestBlockedSeconds", l.longestBlockedSeconds},
                                {"simMsMedian", OrNull(l.simMsMedian)},
                                {"simMsP99", OrNull(l.simMsP99)},
                                {"rssMB", OrNull(l.rssMB)}});
@@ -84,10 +90,16 @@ void RunReport::AddLevel(LevelEntry entry) {
 }
 
 bool RunReport::Write(const std::string& path, std::string* error) const {
+    // Flushed and closed before it counts as written: a full disk shows only there.
+    errno = 0;
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     if (out) out << ToJson() << '\n';
+    if (out) out.flush();
+    if (out.is_open()) out.close();
     if (!out) {
-        if (error) *error = "cannot write the report file " + path;
+        if (error)
+            *error = "cannot write the report file " + path +
+                     (errno != 0 ? std::string(" (") + std::strerror(errno) + ")" : std::string());
         return false;
     }
     return true;

@@ -6,8 +6,9 @@
 //   {"stateChanges": [{"t": 4.0, "from": "Loading", "to": "Menu"}],
 //    "sdk": [{"t": 9.1, "kind": "levelStarted", "level": 1}],
 //    "levels": [{"index": 0, "number": 1, "result": "win", "seconds": 41.2, "wallSeconds": 0.1,
-//                "moneyEarned": 130, "voltagePeak": 85, "simMsMedian": 0.04, "simMsP99": 0.2,
-//                "rssMB": 40}],
+//                "moneyEarned": 130, "voltagePeak": 85, "ballCount": 2, "fillDoorsOpened": 1,
+//                "hitsTaken": 3, "longestBlockedSeconds": 1.6, "simMsMedian": 0.04,
+//                "simMsP99": 0.2, "rssMB": 40}],
 //    "money": 100,
 //    "frame": {"count", "simMsMedian", "simMsP99", "allocationsPerFrameSteady", "renderMsMedian"},
 //    "rssPeakMB": 80, "levelLoadMsMax": 3.1}
@@ -46,6 +47,12 @@ public:
         float wallSeconds;
         float moneyEarned;
         float voltagePeak;
+        // Balance: electric balls started, fill doors opened, hits taken, and the longest
+        // stretch of game time without forward progress.
+        int ballCount;
+        int fillDoorsOpened;
+        int hitsTaken;
+        float longestBlockedSeconds;
         // Over the level's own frames, and the resident memory at its end: filled in by AddLevel.
         std::optional<double> simMsMedian;
         std::optional<double> simMsP99;

@@ -98,7 +98,8 @@ std::string FunctionHelpers::AbbreviateNumber(float number) {
     std::string& sb = StringBuilder();
     sb.clear();
     int match = -1;
-    for (int i = 5; i >= 0; --i) {
+    // A NaN or an infinity has no abbreviation ("infQ"); it is written as it is.
+    for (int i = std::isfinite(number) ? 5 : -1; i >= 0; --i) {
         if (std::fabs(number) >= abbrevationKeys[i]) {
             match = i;
             break;

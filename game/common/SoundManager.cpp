@@ -2,7 +2,7 @@
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/Statics.h"
-#include "engine/platform/PlayerPrefs.h"
+#include "game/flow/SavedValues.h"
 
 namespace game {
 
@@ -91,12 +91,12 @@ int SoundManager::PlaySound(AudioResourceEnum clipEnum, float volume, bool loop,
 }
 
 bool SoundManager::IsMuted() {
-    return engine::PlayerPrefs::GetInt("IsMuted", 1) < 1;
+    return SavedValues::GetInt("IsMuted") < 1;
 }
 
 void SoundManager::SetIsMuted(bool value) {
     Initialize();
-    engine::PlayerPrefs::SetInt("IsMuted", value ? 1 : 0);
+    SavedValues::SetInt("IsMuted", value ? 1 : 0);
     Service().SetGlobalVolume(value ? 1.f : 0.f);
 }
 

@@ -64,24 +64,47 @@ const std::vector<DebugOptions::Member>& DebugOptions::Members() {
     return members;
 }
 
-bool DebugOptions::Invoke(const std::string& name, const std::optional<std::string>& value,
-                          std::string* error) {
+namespace {
+using Op = void (DebugOptions::*)();
+struct Operation {
+    const char* name;
+    Op op;
+    bool needsGameManager;
+};
+constexpr Operation kOperations[] = {
+    {"ResetSaveData", &DebugOptions::ResetSaveData, true},
+    {"HardRestart", &DebugOptions::HardRestart, true},
+    {"ReloadCurrentLevel", &DebugOptions::ReloadCurrentLevel, true},
+    {"AddMoney_5K", &DebugOptions::AddMoney_5K, false},
+    {"AddMoney_500K", &DebugOptions::AddMoney_500K, false},
+};
+
+const Operation* FindOperation(const std::string& name) {
+    for (const Operation& operation : kOperations) {
+        if (name == operation.name) return &operation;
+    }
+    return nullptr;
+}
+
+std::string MemberList() {
+    std::string list;
+    for (const auto& m : DebugOptions::Members()) {
+        if (!list.empty()) list += ", ";
+        list += m.name;
+        if (m.kind == DebugOptions::Member::Kind::IntProperty) list += "=N";
+    }
+    return list;
+}
+}  // namespace
+
+bool DebugOptions::Check(const std::string& name, const std::optional<std::string>& value,
+                         std::string* error, int* number) {
     const auto fail = [&](std::string why) {
         if (error) *error = std::move(why);
         return false;
     };
-    using Op = void (DebugOptions::*)();
-    static const std::pair<const char*, Op> operations[] = {
-        {"ResetSaveData", &DebugOptions::ResetSaveData},
-        {"HardRestart", &DebugOptions::HardRestart},
-        {"ReloadCurrentLevel", &DebugOptions::ReloadCurrentLevel},
-        {"AddMoney_5K", &DebugOptions::AddMoney_5K},
-        {"AddMoney_500K", &DebugOptions::AddMoney_500K},
-    };
-    for (const auto& [opName, op] : operations) {
-        if (name != opName) continue;
+    if (FindOperation(name)) {
         if (value) return fail(name + " is an operation and takes no value");
-        (this->*op)();
         return true;
     }
     if (name == "JumpToLevel") {
@@ -92,10 +115,28 @@ bool DebugOptions::Invoke(const std::string& name, const std::optional<std::stri
         const auto [ptr, ec] = std::from_chars(first, last, v);
         if (ec != std::errc() || ptr != last)
             return fail("JumpToLevel: \"" + *value + "\" is not a whole number");
-        SetJumpToLevel(v);
+        if (number) *number = v;
         return true;
     }
-    return fail("no debug option named \"" + name + "\"");
+    return fail("no debug option named \"" + name + "\" (the options are " + MemberList() + ")");
+}
+
+bool DebugOptions::Invoke(const std::string& name, const std::optional<std::string>& value,
+                          std::string* error) {
+    int number = 0;
+    if (!Check(name, value, error, &number)) return false;
+    const Operation* operation = FindOperation(name);
+    // Every option but the money cheats works on the game manager: without one it did nothing.
+    if ((!operation || operation->needsGameManager) && !GameManager::Instance()) {
+        if (error) *error = name + ": no game manager in this scene";
+        return false;
+    }
+    if (operation) {
+        (this->*(operation->op))();
+    } else {
+        SetJumpToLevel(number);
+    }
+    return true;
 }
 
 }  // namespace game

@@ -49,9 +49,13 @@ public:
 
     // The members in console order, with their categories.
     static const std::vector<Member>& Members();
+    // Whether NAME[=VALUE] names a member in the right form (checked before a run). False, with
+    // the reason (an unknown name lists the members), for an unknown name, a missing or
+    // malformed value, or a value given to an operation; `number` gets a property's value.
+    static bool Check(const std::string& name, const std::optional<std::string>& value,
+                      std::string* error = nullptr, int* number = nullptr);
     // Calls an operation, or writes a property from text (an int). Returns false, with the
-    // reason, for an unknown name, a missing or malformed value, or a value given to an
-    // operation.
+    // reason, when Check does, or when the scene has no game manager to act on.
     bool Invoke(const std::string& name, const std::optional<std::string>& value,
                 std::string* error = nullptr);
 

@@ -1,5 +1,8 @@
 #include "game/flow/GameManager.h"
 
+#include <cmath>
+
+#include "engine/core/Log.h"
 #include "engine/core/Statics.h"
 #include "engine/platform/Haptics.h"
 #include "engine/platform/PlayerPrefs.h"
@@ -57,6 +60,9 @@ void GameManager::EndGame(bool win) {
     if (win) {
         ChangeGameState(GameState::FinishSuccess);
         LevelManager::SetLevelIndex(LevelManager::LevelIndex() + 1);
+        // A completed level goes into the save file itself, not only its log: a disk with
+        // little room left then never needs more than one level's worth of log.
+        engine::PlayerPrefs::Checkpoint();
     } else {
         ChangeGameState(GameState::FinishFailure);
     }
@@ -111,11 +117,27 @@ void GameManager::RestartLevel() {
 
 bool GameManager::TryUpgradeItem(UpgradeItemBase* upgradeItem) {
     const float price = upgradeItem->Price();
-    if (!(PlayerStats::Money() >= price)) return false;
-    PlayerStats::SetMoney(PlayerStats::Money() - price);
+    const float money = PlayerStats::Money();
+    if (!(money >= price)) return false;
+    // Never free, never paid back: a price that is not a positive amount (a table running
+    // downhill past its last row), or one too small to change the amount held, buys nothing.
+    // An item at its cap has nothing left to sell.
+    const float left = money - price;
+    if (!(price > 0) || !std::isfinite(price) || !(left < money) || upgradeItem->IsAtMaxLevel()) {
+        WarnUnsellable(*upgradeItem, price);
+        return false;
+    }
+    PlayerStats::SetMoney(left);
     upgradeItem->ApplyUpgradeOneLevel();
     engine::Haptics::MediumImpact();
     return true;
+}
+
+void GameManager::WarnUnsellable(const UpgradeItemBase& item, float price) {
+    if (_warnedUnsellable) return;
+    _warnedUnsellable = true;
+    engine::Log::Warning("upgrade {} at level {} is not for sale (price {})", item.SavePrefKey(),
+                         item.Level(), price);
 }
 
 void GameManager::ResetSaveData() {

@@ -42,6 +42,9 @@ class GameManager : public Singleton<GameManager> {
 
     void LoadNextLevel();
     void RestartLevel();
+    // Takes the price and raises the item's level. False, changing nothing, when the money
+    // does not cover the price, when the price is not a positive amount that changes the money
+    // held (a bad table), or when the item is at its cap.
     bool TryUpgradeItem(UpgradeItemBase* upgradeItem);
     void ResetSaveData();
     void HardRestart();
@@ -51,6 +54,9 @@ class GameManager : public Singleton<GameManager> {
 
 private:
     void PrepareGameplay();
+    void WarnUnsellable(const UpgradeItemBase& item, float price);
+
+    bool _warnedUnsellable = false;
 };
 
 }  // namespace game

@@ -16,6 +16,13 @@ public:
     // After a level template has been cloned and initialised, with the clone's wall time in
     // milliseconds.
     static inline engine::Event<double> LevelLoaded;
+    // A squad form has turned into the electric ball (not raised again while it already is one).
+    static inline engine::Event<> BallStarted;
+    // The squad has been hit, with the damage it took (after its own reaction to the hit).
+    static inline engine::Event<float> HitTaken;
+    // A fill door has opened: its group's collected charge reached its threshold while it was
+    // closed.
+    static inline engine::Event<> FillDoorOpened;
 };
 
 }  // namespace game

@@ -6,8 +6,8 @@
 
 #include "engine/core/Random.h"
 #include "engine/core/Statics.h"
-#include "engine/platform/PlayerPrefs.h"
 #include "game/flow/GameWatch.h"
+#include "game/flow/SavedValues.h"
 
 namespace game {
 
@@ -20,10 +20,10 @@ SPARK_STATIC_RESET(LevelManager_Reset) {
 }
 
 int LevelManager::LevelIndex() {
-    return engine::PlayerPrefs::GetInt("Level", 0);
+    return SavedValues::GetInt("Level");
 }
 void LevelManager::SetLevelIndex(int value) {
-    engine::PlayerPrefs::SetInt("Level", value);
+    SavedValues::SetInt("Level", value);
 }
 
 int LevelManager::ClampLevelIndex() {

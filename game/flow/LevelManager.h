@@ -26,7 +26,8 @@ class LevelManager : public Singleton<LevelManager> {
     static inline engine::Handle<Level> CurrentLevel;
     static inline engine::Event<> OnLevelLoaded;
 
-    // The saved, 0-based index of the level the next load plays.
+    // The saved, 0-based index of the level the next load plays: 0 to
+    // SavedValues::kMaxLevelIndex, a write past the cap stays at the cap.
     static int LevelIndex();
     static void SetLevelIndex(int value);
     // The level number the player sees and the publisher is told.

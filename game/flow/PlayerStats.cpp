@@ -1,8 +1,8 @@
 #include "game/flow/PlayerStats.h"
 
 #include "engine/core/Statics.h"
-#include "engine/platform/PlayerPrefs.h"
 #include "game/flow/GameConfigs.h"
+#include "game/flow/SavedValues.h"
 
 namespace game {
 
@@ -16,19 +16,20 @@ SPARK_STATIC_RESET(PlayerStats_Reset) {
 }
 
 void PlayerStats::SetMoney(float value) {
-    _money = value;
+    // Held in the range a save may hold: a float past it cannot take a price away.
+    _money = SavedValues::ClampMoney(value, _money);
     SaveMoney();
     if (!OnMoneyChanged.Empty()) OnMoneyChanged.Invoke(_money);
 }
 
 void PlayerStats::SaveMoney() {
-    engine::PlayerPrefs::SetFloat("Money", _money);
+    SavedValues::SetMoney(_money);
 }
 
 void PlayerStats::Initialize() {
     const GameConfigs* configs = GameConfigs::Instance();
     const float starting = configs ? static_cast<float>(configs->StartingMoney) : 0.f;
-    SetMoney(engine::PlayerPrefs::GetFloat("Money", starting));
+    SetMoney(SavedValues::GetMoney(SavedValues::ClampMoney(starting, 0.f)));
 }
 
 }  // namespace game

@@ -1,7 +1,8 @@
 #pragma once
 // The player's money: one process-wide amount, saved under "Money" on every write and
-// announced through OnMoneyChanged (no rounding, no lower bound, no test for an unchanged
-// value: every write saves and raises).
+// announced through OnMoneyChanged (no rounding, no test for an unchanged value: every write
+// saves and raises). It is held between 0 and SavedValues::kMaxMoney; a NaN write keeps the
+// old amount.
 #include "engine/core/Event.h"
 
 namespace game {

@@ -9,6 +9,7 @@
 #include "game/combat/ElectricBallWeaponController.h"
 #include "game/combat/WeaponWithBulletController.h"
 #include "game/common/SoundManager.h"
+#include "game/flow/GameWatch.h"
 #include "game/player/PlayerLinearMovement.h"
 
 namespace game {
@@ -96,6 +97,7 @@ void ElectricCharacterController::EnterElectricBallState() {
     _electricBallTimer = 0;
     if (characterState == CharacterState::ElectricBall) return;
     characterState = CharacterState::ElectricBall;
+    if (!GameWatch::BallStarted.Empty()) GameWatch::BallStarted.Invoke();
     weaponHandler->EnableWeapon<ElectricBallWeaponController>();
     SoundManager::PlaySound(AudioResourceEnum::EnterElectricBallState, 0.2f, true);
     if (normalCharacterObject) normalCharacterObject->SetActive(false);

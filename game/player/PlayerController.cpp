@@ -12,6 +12,7 @@
 #include "game/common/SoundManager.h"
 #include "game/flow/GameConfigs.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/GameWatch.h"
 #include "game/flow/GameplayController.h"
 #include "game/ui/InGamePanel.h"
 #include "game/ui/UIManager.h"
@@ -309,6 +310,7 @@ void PlayerController::ApplyDamage(AttackData attackData) {
     // The label, the form and its glow catch up only at the next voltage change.
     _totalVoltage -= attackData.Damage;
     ShowPopup(-attackData.Damage, static_cast<int>(DamagePopupUI::PopupTypes::Damage));
+    if (!GameWatch::HitTaken.Empty()) GameWatch::HitTaken.Invoke(attackData.Damage);
 }
 
 void PlayerController::Death() {

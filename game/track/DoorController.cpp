@@ -8,10 +8,9 @@
 #include "game/common/FunctionHelpers.h"
 #include "game/common/SoundManager.h"
 #include "game/common/TagsAndLayers.h"
-#include "game/flow/GameManager.h"
 #include "game/player/PlayerController.h"
 #include "game/track/ResourceManager.h"
-#include "game/ui/UIManager.h"
+#include "game/track/TrackMoney.h"
 
 namespace game {
 
@@ -73,7 +72,7 @@ void DoorController::OnTriggerEnter(engine::Collider& other) {
         }
     } else {
         if (doorType == DoorType::Money) {
-            GameManager::Instance()->uiManager->SpawnMoney(doorValue, node->position());
+            TrackMoney::Pay(doorValue, node->position());
             SoundManager::PlaySound(AudioResourceEnum::GainMoney, 0.3f, false, node);
         } else {
             if (auto* player = entering->GetComponent<PlayerController>()) {

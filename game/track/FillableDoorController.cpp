@@ -4,6 +4,7 @@
 
 #include "game/common/FunctionHelpers.h"
 #include "game/common/SoundManager.h"
+#include "game/flow/GameWatch.h"
 #include "game/player/PlayerController.h"
 #include "game/track/ElectricFillDoorController.h"
 #include "game/track/ResourceManager.h"
@@ -22,8 +23,10 @@ void FillableDoorController::Initialize(float maxDoorValue) {
 }
 
 void FillableDoorController::SetDoorActive(bool isActive) {
+    const bool opens = isActive && !isOpen();
     if (engine::Collider* c = _collider.get()) c->SetEnabled(isActive);
     SetStartState(isActive);
+    if (opens && !GameWatch::FillDoorOpened.Empty()) GameWatch::FillDoorOpened.Invoke();
 }
 
 void FillableDoorController::SetStartState(bool isActive) {

@@ -7,7 +7,7 @@
 #include "game/common/SoundManager.h"
 #include "game/flow/GameManager.h"
 #include "game/player/PlayerController.h"
-#include "game/ui/UIManager.h"
+#include "game/track/TrackMoney.h"
 
 namespace game {
 
@@ -45,7 +45,7 @@ void FinalBreakableObjectController::HealthSystem_OnTakeDamage(AttackData) {
 
 void FinalBreakableObjectController::HealthSystem_OnDeath(AttackData) {
     const glm::vec3 position = transform()->position();
-    GameManager::Instance()->uiManager->SpawnMoney(_breakableObjectProperty.money, position);
+    TrackMoney::Pay(_breakableObjectProperty.money, position);
     SoundManager::PlaySound(AudioResourceEnum::BulbBreak, 0.2f);
     G_Pooler::ObjectPooler::GetPoolObject<engine::ParticleSystem>(
         "BulbExplosion", position + glm::vec3(0, 2, 0), glm::vec3(0));

@@ -5,8 +5,7 @@
 #include "engine/tween/Tween.h"
 #include "game/combat/ObjectPooler.h"
 #include "game/common/SoundManager.h"
-#include "game/flow/GameManager.h"
-#include "game/ui/UIManager.h"
+#include "game/track/TrackMoney.h"
 
 namespace game {
 
@@ -15,7 +14,7 @@ void FireworkSingleArea::Awake() {
 }
 
 void FireworkSingleArea::Fire() {
-    GameManager::Instance()->uiManager->SpawnMoney(PlateMoney, transform()->position());
+    TrackMoney::Pay(PlateMoney, transform()->position());
 
     if (_plateMaterialArray.size() > static_cast<size_t>(GlowSlot)) {
         if (engine::Material* glow = _plateMaterialArray[GlowSlot].get()) {

@@ -2,8 +2,7 @@
 
 #include "engine/core/Time.h"
 #include "game/common/SoundManager.h"
-#include "game/flow/GameManager.h"
-#include "game/ui/UIManager.h"
+#include "game/track/TrackMoney.h"
 
 namespace game {
 
@@ -46,7 +45,7 @@ void StickmanObstacle::OnDeath(AttackData attackData) {
     _shockTimer *= 3;
     if (engine::Animator* animator = _animator.get()) animator->SetTrigger("Death");
     if (engine::Collider* c = Collider.get()) c->SetEnabled(false);
-    GameManager::Instance()->uiManager->SpawnMoney(deathMoney, transform()->position());
+    TrackMoney::Pay(deathMoney, transform()->position());
     SoundManager::PlaySound(AudioResourceEnum::StickmanDeath, 1.f, false, transform());
     if (engine::GameObject* canvas = healthCanvas.get()) canvas->SetActive(false);
 }

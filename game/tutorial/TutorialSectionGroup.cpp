@@ -1,12 +1,12 @@
 #include "game/tutorial/TutorialSectionGroup.h"
 
 #include "engine/core/World.h"
-#include "engine/platform/PlayerPrefs.h"
+#include "game/flow/SavedValues.h"
 
 namespace game {
 
 bool TutorialSectionGroup::TutorialIsCompleted() const {
-    return engine::PlayerPrefs::GetInt(GroupName, 0) >= static_cast<int>(TutorialSections.size());
+    return SavedValues::GetTutorialStep(GroupName) >= SectionCount();
 }
 
 TutorialSectionGroup* TutorialSectionGroup::New() {
@@ -45,7 +45,7 @@ TutorialSectionGroup* TutorialSectionGroup::Clone() const {
 }
 
 void TutorialSectionGroup::StartTutorial() {
-    if (LoadLastSave) _currentSectionIndex = engine::PlayerPrefs::GetInt(GroupName, 0);
+    if (LoadLastSave) _currentSectionIndex = SavedValues::GetTutorialStep(GroupName);
     BeginCurrentSection();
 }
 
@@ -67,7 +67,7 @@ bool TutorialSectionGroup::Tick() {
     section->OnTutorialEnded();
     ++_currentSectionIndex;
     // Saved after every section, whether or not this run resumed from the save.
-    engine::PlayerPrefs::SetInt(GroupName, _currentSectionIndex);
+    SavedValues::SetTutorialStep(GroupName, _currentSectionIndex);
     if (_currentSectionIndex < static_cast<int32_t>(TutorialSections.size())) {
         // The next section's first tick comes with the group's next tick.
         BeginCurrentSection();

@@ -51,6 +51,7 @@ class TutorialSectionGroup : public engine::DataAsset {
 
 private:
     void BeginCurrentSection();
+    int SectionCount() const { return static_cast<int>(TutorialSections.size()); }
 
     engine::Handle<TutorialSection> _currentTutorialSection;
     int32_t _currentSectionIndex = 0;

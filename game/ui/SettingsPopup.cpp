@@ -1,11 +1,11 @@
 #include "game/ui/SettingsPopup.h"
 
 #include "engine/platform/Haptics.h"
-#include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/UrlOpener.h"
 #include "game/common/SoundManager.h"
 #include "game/flow/GameConfigs.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/SavedValues.h"
 
 namespace game {
 
@@ -17,7 +17,7 @@ void SettingsPopup::Awake() {
     closeButton->onClick.AddListener(this, &SettingsPopup::ClosePanel);
     closeBackground->onClick.AddListener(this, &SettingsPopup::ClosePanel);
 
-    engine::Haptics::SetEnabled(engine::PlayerPrefs::GetInt("VibrationEnabled", 1) == 1);
+    engine::Haptics::SetEnabled(SavedValues::GetInt("VibrationEnabled") == 1);
     vibrationButton->SetIsOn(engine::Haptics::IsEnabled());
     vibrationButton->Select();
     soundButton->SetIsOn(!SoundManager::IsMuted());
@@ -36,7 +36,7 @@ void SettingsPopup::ClosePanel() {
 
 void SettingsPopup::OnVibrationButtonClicked(bool value) {
     engine::Haptics::SetEnabled(value);
-    engine::PlayerPrefs::SetInt("VibrationEnabled", value ? 1 : 0);
+    SavedValues::SetInt("VibrationEnabled", value ? 1 : 0);
 }
 
 void SettingsPopup::OnSoundButtonClicked(bool value) {

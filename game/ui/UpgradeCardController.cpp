@@ -26,6 +26,7 @@ void UpgradeCardController::Initialize(std::shared_ptr<UpgradeItemBase> upgradeI
 void UpgradeCardController::UpdateData() {
     const int level = _upgradeItem->Level();
     if (levelText) levelText->SetText(std::to_string(level));
+    if (valueText) valueText->SetText(_upgradeItem->NextLevelText());
     if (priceText)
         priceText->SetText("<sprite=0> " +
                            FunctionHelpers::ToMoney(_upgradeItem->GetPriceForLevel(level)));

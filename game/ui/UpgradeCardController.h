@@ -1,6 +1,6 @@
 #pragma once
-// One upgrade card: the item's name, level and next price, its background, and a button that
-// is interactable only while the player can pay.
+// One upgrade card: the item's name, level, what the next level gives and its price, its
+// background, and a button that is interactable only while the player can pay.
 #include <memory>
 
 #include "engine/core/Component.h"
@@ -19,6 +19,7 @@ class UpgradeCardController : public engine::Behaviour {
         t.Field("titleText", &UpgradeCardController::titleText);
         t.Field("levelText", &UpgradeCardController::levelText);
         t.Field("priceText", &UpgradeCardController::priceText);
+        t.Field("valueText", &UpgradeCardController::valueText);
         t.Field("iconImage", &UpgradeCardController::iconImage);
         t.Field("backgroundImage", &UpgradeCardController::backgroundImage);
         t.Field("_button", &UpgradeCardController::_button);
@@ -27,6 +28,8 @@ class UpgradeCardController : public engine::Behaviour {
     engine::Handle<engine::Text> titleText;
     engine::Handle<engine::Text> levelText;
     engine::Handle<engine::Text> priceText;
+    // The second line: what the next level gives ("×1.2 → ×1.3"); optional.
+    engine::Handle<engine::Text> valueText;
     engine::Handle<engine::Image> iconImage;
     engine::Handle<engine::Image> backgroundImage;
 

@@ -3,16 +3,17 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "engine/platform/PlayerPrefs.h"
+#include "game/common/FunctionHelpers.h"
+#include "game/flow/SavedValues.h"
 
 namespace game {
 
 int32_t UpgradeItemBase::Level() const {
-    return engine::PlayerPrefs::GetInt(_savePrefKey, 1);
+    return SavedValues::GetInt(_savePrefKey);
 }
 
 void UpgradeItemBase::SetLevel(int32_t value) {
-    engine::PlayerPrefs::SetInt(_savePrefKey, value);
+    SavedValues::SetInt(_savePrefKey, value);
 }
 
 int32_t UpgradeItemBase::GameValueInt() const {
@@ -20,14 +21,28 @@ int32_t UpgradeItemBase::GameValueInt() const {
 }
 
 void UpgradeItemBase::ApplyUpgradeOneLevel() {
-    const int level = engine::PlayerPrefs::GetInt(_savePrefKey, 1);
-    engine::PlayerPrefs::SetInt(_savePrefKey, level + 1);
+    SetLevel(Level() + 1);
     OnItemUpgraded();
-    if (!OnUpgraded.Empty()) OnUpgraded.Invoke(this, engine::PlayerPrefs::GetInt(_savePrefKey, 1));
+    if (!OnUpgraded.Empty()) OnUpgraded.Invoke(this, Level());
+}
+
+std::string UpgradeItemBase::FormatGameValue(float value) const {
+    return FunctionHelpers::FormatNumber(value, 2);
+}
+
+std::string UpgradeItemBase::NextLevelText() const {
+    const int level = Level();
+    const std::string now = FormatGameValue(GetGameValueForLevel(level));
+    if (IsAtMaxLevel()) return now;
+    return now + " \u2192 " + FormatGameValue(GetGameValueForLevel(level + 1));
+}
+
+bool UpgradeItemBase::IsAtMaxLevel() const {
+    return Level() >= SavedValues::kMaxUpgradeLevel;
 }
 
 void UpgradeItemBase::ResetSaveData() {
-    engine::PlayerPrefs::SetInt(_savePrefKey, 1);
+    SetLevel(1);
 }
 
 namespace {

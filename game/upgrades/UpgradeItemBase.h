@@ -31,6 +31,7 @@ class UpgradeItemBase : public engine::Object {
     virtual float GetPriceForLevel(int level) const = 0;
     virtual float GetGameValueForLevel(int level) const = 0;
 
+    // 1 to SavedValues::kMaxUpgradeLevel (a bad saved level reads as 1).
     int32_t Level() const;
     engine::Sprite* Icon() const { return GetIconSprite(); }
     engine::Sprite* Background() const { return GetBackgroundSprite(); }
@@ -38,8 +39,16 @@ class UpgradeItemBase : public engine::Object {
     float GameValueFloat() const { return GetGameValueForLevel(Level()); }
     // The game value rounded to the nearest integer, halves to even.
     int32_t GameValueInt() const;
+    // A game value as the player reads it on a card ("×1.2", "5 V"); a plain number unless the
+    // item says otherwise.
+    virtual std::string FormatGameValue(float value) const;
+    // What the next purchase does: the value now and at the next level, "×1.2 → ×1.3" (at the
+    // cap, the value alone).
+    std::string NextLevelText() const;
 
+    // Raises the saved level by one; at the cap it stays there.
     void ApplyUpgradeOneLevel();
+    bool IsAtMaxLevel() const;
     void ResetSaveData();
 
     // Row `index` of a table; past the end, the straight line through the last two rows.

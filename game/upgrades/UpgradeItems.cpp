@@ -1,5 +1,8 @@
 #include "game/upgrades/UpgradeItems.h"
 
+#include <fmt/format.h>
+
+#include "game/common/FunctionHelpers.h"
 #include "game/flow/GameConfigs.h"
 
 namespace game {
@@ -50,6 +53,21 @@ float IncomeUpgrade::GetGameValueForLevel(int level) const {
 }
 engine::Sprite* IncomeUpgrade::GetBackgroundSprite() const {
     return Configs().IncomeBackground.get();
+}
+
+// What the cards show: a bonus added to the gun, the squad's starting voltage, the factor on the
+// money earned.
+std::string AttackSpeedUpgrade::FormatGameValue(float value) const {
+    return "+" + FunctionHelpers::FormatNumber(value, 2);
+}
+std::string StartVoltageUpgrade::FormatGameValue(float value) const {
+    return FunctionHelpers::FormatNumber(value, 1) + " V";
+}
+std::string AttackDistanceUpgrade::FormatGameValue(float value) const {
+    return "+" + FunctionHelpers::FormatNumber(value, 2);
+}
+std::string IncomeUpgrade::FormatGameValue(float value) const {
+    return fmt::format("\u00d7{:.1f}", value);
 }
 
 }  // namespace game

@@ -13,6 +13,7 @@ class AttackSpeedUpgrade final : public UpgradeItemBase {
     int32_t Priority() const override { return 1; }
     float GetPriceForLevel(int level) const override;
     float GetGameValueForLevel(int level) const override;
+    std::string FormatGameValue(float value) const override;
 
 protected:
     engine::Sprite* GetIconSprite() const override { return nullptr; }
@@ -28,6 +29,7 @@ class StartVoltageUpgrade final : public UpgradeItemBase {
     int32_t Priority() const override { return 2; }
     float GetPriceForLevel(int level) const override;
     float GetGameValueForLevel(int level) const override;
+    std::string FormatGameValue(float value) const override;
 
 protected:
     engine::Sprite* GetIconSprite() const override { return nullptr; }
@@ -43,6 +45,7 @@ class AttackDistanceUpgrade final : public UpgradeItemBase {
     int32_t Priority() const override { return 1; }
     float GetPriceForLevel(int level) const override;
     float GetGameValueForLevel(int level) const override;
+    std::string FormatGameValue(float value) const override;
 
 protected:
     engine::Sprite* GetIconSprite() const override { return nullptr; }
@@ -50,6 +53,7 @@ protected:
     void OnItemUpgraded() override {}
 };
 
+// Its value multiplies the money the track pays (see TrackMoney).
 class IncomeUpgrade final : public UpgradeItemBase {
     SPARK_OBJECT(IncomeUpgrade, UpgradeItemBase)
     IncomeUpgrade() : UpgradeItemBase("IncomeUpgrade") {}
@@ -58,6 +62,7 @@ class IncomeUpgrade final : public UpgradeItemBase {
     int32_t Priority() const override { return 3; }
     float GetPriceForLevel(int level) const override;
     float GetGameValueForLevel(int level) const override;
+    std::string FormatGameValue(float value) const override;
 
 protected:
     engine::Sprite* GetIconSprite() const override { return nullptr; }

@@ -2,7 +2,10 @@
 // every reference), checks each template statically, then lets the autoplay bot play the levels
 // headless from a fresh save, in play order as a player would (or one level alone with --level).
 // One line per level; the exit code is 1 when any level has a fault, is not won, earned nothing
-// though it has things that pay, or logged an error while it was played.
+// though it has things that pay, or logged an error while it was played. With --balance the run
+// must also meet the balance goals: the electric ball reached in enough levels, a fill door
+// opened in every level that has fill doors, and the squad never held in place for long.
+#include <fmt/format.h>
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
@@ -13,6 +16,7 @@
 #include "engine/app/EngineTypes.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/Statics.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -24,6 +28,7 @@
 #include "game/bot/LevelValidator.h"
 #include "game/flow/LevelData.h"
 #include "game/flow/LevelManager.h"
+#include "game/track/ElectricFillDoorController.h"
 
 namespace {
 
@@ -32,10 +37,17 @@ struct LevelInfo {
     std::string issues;  // empty when the template passed the static checks
     bool loaded = false;
     bool pays = false;
+    bool fillDoors = false;
 };
 
-void FreshProcessState() {
+// The balance goals of --balance.
+constexpr int kMinBallLevels = 9;
+constexpr float kMaxBlockedSeconds = 3;
+
+// `seed` 0 leaves the random source at its own start.
+void FreshProcessState(unsigned seed = 0) {
     engine::Statics::ResetAll();
+    if (seed != 0) engine::Random::InitState(seed);
     engine::RegisterEngineTypes();
     game::RegisterGameTypes();
     engine::PlayerPrefs::OpenInMemory();
@@ -76,6 +88,8 @@ std::vector<LevelInfo> LoadLevels(std::string& error) {
                 info.loaded = true;
                 info.issues = game::LevelValidator::Describe(game::LevelValidator::Check(*level));
                 info.pays = game::LevelValidator::HasMoneySources(*level);
+                info.fillDoors = level->GetComponentInChildren<game::ElectricFillDoorController>(
+                                     true) != nullptr;
             }
             out.push_back(std::move(info));
         }
@@ -96,9 +110,9 @@ struct Play {
 // From a fresh save the bot plays the whole list in order, as a player would (buying upgrades
 // on the way, so later levels meet a stronger squad); `report` gets each level as it ends, with
 // the errors logged while it was played.
-bool PlayInOrder(int count, float maxSeconds,
+bool PlayInOrder(int count, float maxSeconds, unsigned seed,
                  const std::function<void(const game::Autoplay::LevelResult&, int)>& report) {
-    FreshProcessState();
+    FreshProcessState(seed);
     bool finished = false;
     {
         engine::World world;
@@ -123,9 +137,9 @@ bool PlayInOrder(int count, float maxSeconds,
 }
 
 // Boot, logo, menu, the bot's level, from a fresh save at the level's index.
-Play PlayLevel(int index, float maxSeconds) {
+Play PlayLevel(int index, float maxSeconds, unsigned seed) {
     Play play;
-    FreshProcessState();
+    FreshProcessState(seed);
     engine::PlayerPrefs::SetInt("Level", index);
     const int errorsBefore = engine::Log::ErrorCount();
     {
@@ -155,12 +169,19 @@ int main(int argc, char** argv) {
     bool noPlay = false;
     float maxSeconds = 240;
     int only = 0;
+    bool balance = false;
+    unsigned seed = 0;
     app.add_flag("--no-play", noPlay, "Only the static checks");
     app.add_option("--level", only,
                    "Check only this level number (1 = the first of the list), from a fresh save")
         ->check(CLI::Range(1, 100000));
     app.add_option("--max-seconds", maxSeconds, "Seconds a level may run before it counts as lost")
         ->check(CLI::Range(5.f, 3600.f));
+    app.add_option("--seed", seed, "Seed of the random source, for a repeatable run");
+    app.add_flag("--balance", balance,
+                 fmt::format("Also hold the balance goals: the ball in at least {} levels, a fill "
+                             "door opened wherever there are fill doors, no hold over {:.0f} s",
+                             kMinBallLevels, kMaxBlockedSeconds));
     CLI11_PARSE(app, argc, argv);
     engine::Log::SetPrintLevel(engine::LogLevel::Warning);
 
@@ -171,6 +192,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     int failures = 0;
+    int ballLevels = 0;
     auto line = [&](size_t i, const std::string& played, std::vector<std::string> faults) {
         const LevelInfo& info = levels[i];
         if (!info.issues.empty()) faults.insert(faults.begin(), info.issues);
@@ -187,6 +209,12 @@ int main(int argc, char** argv) {
         if (levels[i].pays && r.moneyEarned <= 0)
             faults.push_back("it has things that pay, but no money was earned");
         if (errors > 0) faults.push_back(std::to_string(errors) + " errors logged");
+        if (balance && levels[i].fillDoors && r.fillDoorsOpened == 0)
+            faults.push_back("it has fill doors, but none opened");
+        if (balance && r.longestBlockedSeconds > kMaxBlockedSeconds)
+            faults.push_back(
+                fmt::format("the squad was held for {:.1f} s", r.longestBlockedSeconds));
+        if (r.ballCount > 0) ++ballLevels;
         line(i, game::Autoplay::Describe(r), faults);
     };
     bool allLoaded = true;
@@ -199,7 +227,7 @@ int main(int argc, char** argv) {
     } else if (only > 0) {
         if (only <= static_cast<int>(levels.size())) {
             const size_t i = static_cast<size_t>(only - 1);
-            const Play p = PlayLevel(only - 1, maxSeconds);
+            const Play p = PlayLevel(only - 1, maxSeconds, seed);
             if (!p.done) {
                 line(i, "not played", {"the bot did not get through the level"});
             } else {
@@ -209,7 +237,7 @@ int main(int argc, char** argv) {
     } else {
         // The bot restarts a lost level, so results can repeat an index: judge by index.
         size_t next = 0;
-        const bool done = PlayInOrder(static_cast<int>(levels.size()), maxSeconds,
+        const bool done = PlayInOrder(static_cast<int>(levels.size()), maxSeconds, seed,
                                       [&](const game::Autoplay::LevelResult& r, int errors) {
                                           const size_t i =
                                               static_cast<size_t>(r.index) % levels.size();
@@ -226,5 +254,11 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::printf("%zu levels, %d with faults\n", only > 0 ? size_t{1} : levels.size(), failures);
-    return failures == 0 ? 0 : 1;
+    bool ballGoal = true;
+    if (balance && only == 0 && !noPlay) {
+        ballGoal = ballLevels >= kMinBallLevels;
+        std::printf("%s  the electric ball was reached in %d levels (at least %d wanted)\n",
+                    ballGoal ? "ok  " : "FAIL", ballLevels, kMinBallLevels);
+    }
+    return failures == 0 && ballGoal ? 0 : 1;
 }

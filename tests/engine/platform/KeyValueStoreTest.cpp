@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cmath>
 #include <csignal>
 #include <fstream>
 #include <iterator>
@@ -201,16 +202,22 @@ TEST_F(KeyValueStoreTest, EverySetIsInTheFileWhenItReturns) {
     EXPECT_FALSE(fs::exists(File().string() + "-wal"));
 }
 
-TEST_F(KeyValueStoreTest, SecondRunningCopyGoesUnsavedAndLeavesTheFileAlone) {
+TEST_F(KeyValueStoreTest, SecondRunningCopyReadsTheSaveAndLeavesTheFileAlone) {
     auto first = KeyValueStore::OpenDir(_dir.path());
     first->SetInt("Level", 5);
+    first->SetFloat("Money", 12.5f);
 
     auto second = KeyValueStore::OpenDir(_dir.path());
     EXPECT_FALSE(second->IsPersistent());
+    EXPECT_EQ(second->savingProblem(), KeyValueStore::SavingProblem::HeldByAnotherCopy);
     EXPECT_TRUE(second->SetAsidePath().empty());
     ASSERT_EQ(Log::CountCaptured(LogLevel::Warning), 1);
     EXPECT_NE(Log::Captured().back().text.find("another running copy"), std::string::npos);
+    // What the first copy has saved so far (still in its write-ahead log) is shown.
+    EXPECT_EQ(second->GetInt("Level"), 5);
+    EXPECT_FLOAT_EQ(second->GetFloat("Money"), 12.5f);
     second->SetInt("Level", 9);
+    EXPECT_EQ(second->GetInt("Level"), 9);
 
     first->SetInt("Money", 20);
     first.reset();
@@ -438,6 +445,179 @@ TEST_F(KeyValueStoreTest, WriteFailureAfterOpenKeepsValuesInMemory) {
 
     store.reset();
     EXPECT_EQ(KeyValueStore::OpenDir(_dir.path())->GetInt("Money", -1), -1);
+}
+
+// A file that is sound but cannot be written where it is: every value saved before is read, the
+// store says why it does not save, one warning, and nothing outside the folder is touched.
+// Root writes through permission bits, so the permission case drops to another user for the
+// open (the effective user id only: the test gets root back afterwards).
+class EffectiveUser {
+public:
+    explicit EffectiveUser(uid_t uid) : _switched(geteuid() == 0 && seteuid(uid) == 0) {}
+    ~EffectiveUser() {
+        if (_switched) {
+            EXPECT_EQ(seteuid(0), 0);
+        }
+    }
+    EffectiveUser(const EffectiveUser&) = delete;
+    EffectiveUser& operator=(const EffectiveUser&) = delete;
+
+private:
+    bool _switched;
+};
+
+constexpr uid_t kNobody = 65534;
+
+struct ReadOnlyCase {
+    const char* name;
+    // Changes the folder (holding a saved file) so that the file cannot be written there.
+    void (*spoil)(const fs::path& dir, const fs::path& outside);
+    bool asAnotherUser;
+};
+
+void PrintTo(const ReadOnlyCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+const ReadOnlyCase kReadOnlyCases[] = {
+    {"ReadOnlyFolderHoldingAWritableFile",
+     [](const fs::path& dir, const fs::path&) {
+         fs::permissions(dir / KeyValueStore::kFileName, fs::perms::all & ~fs::perms::others_exec &
+                                                             ~fs::perms::group_exec &
+                                                             ~fs::perms::owner_exec);
+         fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec |
+                                  fs::perms::group_read | fs::perms::group_exec |
+                                  fs::perms::others_read | fs::perms::others_exec);
+     },
+     true},
+    {"JournalIsALink",
+     [](const fs::path& dir, const fs::path& outside) {
+         fs::create_symlink(outside, dir / "prefs.sqlite3-journal");
+     },
+     false},
+    {"LogIsALink",
+     [](const fs::path& dir, const fs::path& outside) {
+         fs::create_symlink(outside, dir / "prefs.sqlite3-wal");
+     },
+     false},
+};
+
+class ReadOnlyStoreTest : public KeyValueStoreTest,
+                          public ::testing::WithParamInterface<ReadOnlyCase> {};
+
+TEST_P(ReadOnlyStoreTest, SavedValuesAreReadAndTheStoreSaysItCannotSave) {
+    const fs::path dir = _dir.path() / "sparksquad";
+    {
+        auto store = KeyValueStore::OpenDir(dir);
+        store->SetInt("Level", 6);
+        store->SetFloat("Money", 40.5f);
+    }
+    const fs::path outside = _dir.path() / "outside";
+    WriteBytes(outside, "not the game's");
+    // The other user needs to reach the folder.
+    fs::permissions(_dir.path(), fs::perms::all);
+    GetParam().spoil(dir, outside);
+
+    std::unique_ptr<KeyValueStore> store;
+    {
+        EffectiveUser user(GetParam().asAnotherUser ? kNobody : geteuid());
+        store = KeyValueStore::OpenDir(dir);
+    }
+    EXPECT_FALSE(store->IsPersistent());
+    EXPECT_EQ(store->savingProblem(), KeyValueStore::SavingProblem::Unwritable);
+    EXPECT_EQ(store->GetInt("Level"), 6);
+    EXPECT_FLOAT_EQ(store->GetFloat("Money"), 40.5f);
+    store->SetInt("Level", 7);
+    EXPECT_EQ(store->GetInt("Level"), 7);
+    ASSERT_EQ(Log::CountCaptured(LogLevel::Warning), 1);
+    EXPECT_NE(Log::Captured().back().text.find("saved values are read"), std::string::npos);
+    EXPECT_EQ(ReadBytes(outside), "not the game's");
+    EXPECT_TRUE(SetAsideFiles(dir).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, ReadOnlyStoreTest, ::testing::ValuesIn(kReadOnlyCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A disk with little room: once the log has taken what room there is, it goes on in that room.
+TEST_F(KeyValueStoreTest, NearlyFullDiskKeepsEverySet) {
+    {
+        auto store = KeyValueStore::OpenDir(_dir.path());
+        store->SetInt("Level", 0);
+    }
+    auto store = KeyValueStore::OpenDir(_dir.path());
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    // Room for the file and a log of a few pages, far fewer than the sets below.
+    rlimit tight = saved;
+    tight.rlim_cur = fs::file_size(File()) + 4 * 4096 + 4 * 32;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tight), 0);
+    for (int i = 1; i <= 60; ++i) {
+        store->SetInt("Level", i);
+        store->SetFloat("Money", static_cast<float>(i) * 10.f);
+    }
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_TRUE(store->IsPersistent());
+    EXPECT_EQ(Log::CountCaptured(LogLevel::Warning), 0);
+    store.reset();
+    auto reopened = KeyValueStore::OpenDir(_dir.path());
+    EXPECT_EQ(reopened->GetInt("Level"), 60);
+    EXPECT_FLOAT_EQ(reopened->GetFloat("Money"), 600.f);
+}
+
+// After a checkpoint the file alone holds every set: a copy of it without its log is current.
+TEST_F(KeyValueStoreTest, CheckpointPutsTheSetsIntoTheFileItself) {
+    auto store = KeyValueStore::OpenDir(_dir.path());
+    store->SetInt("Level", 3);
+    store->Checkpoint();
+    store->SetInt("Money", 9);  // after the checkpoint: only in the log
+    test::TempDir other;
+    fs::copy_file(File(), other.path() / KeyValueStore::kFileName);
+    auto copy = KeyValueStore::OpenDir(other.path());
+    EXPECT_EQ(copy->GetInt("Level"), 3);
+    EXPECT_EQ(copy->GetInt("Money", -1), -1);
+}
+
+// What a key holds as found, whatever was written into the file by hand.
+TEST_F(KeyValueStoreTest, LookupTellsNumbersFromWhatIsNot) {
+    KeyValueStore::OpenDir(_dir.path())->SetInt("Seed", 1);
+    RunSql(File(),
+           "INSERT INTO prefs VALUES('Int', 0, 7), ('IntAsText', 0, 'abc'), ('IntAsReal', 0, 2.5),"
+           "('IntAsBlob', 0, x'01'), ('Float', 1, 1.5), ('FloatAsWhole', 1, 4),"
+           "('FloatAsText', 1, '3'), ('Huge', 0, 9223372036854775807), ('Inf', 1, 9e999)");
+    auto store = KeyValueStore::OpenDir(_dir.path());
+    using State = KeyValueStore::Stored::State;
+    const struct {
+        const char* key;
+        State state;
+        double value;
+    } cases[] = {
+        {"Missing", State::Missing, 0},
+        {"Int", State::Int, 7},
+        {"IntAsText", State::NotANumber, 0},
+        {"IntAsReal", State::NotANumber, 0},
+        {"IntAsBlob", State::NotANumber, 0},
+        {"Float", State::Float, 1.5},
+        {"FloatAsWhole", State::Float, 4},
+        {"FloatAsText", State::NotANumber, 0},
+        {"Huge", State::Int, 9223372036854775807.0},
+        {"Inf", State::Float, HUGE_VAL},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        const KeyValueStore::Stored stored = store->Lookup(c.key);
+        EXPECT_EQ(stored.state, c.state);
+        if (c.state == State::Int) {
+            EXPECT_EQ(static_cast<double>(stored.intValue), c.value);
+        } else if (c.state == State::Float) {
+            EXPECT_EQ(stored.floatValue, c.value);
+        }
+    }
+    // The plain readers give the default for all that is not a number of their kind.
+    EXPECT_EQ(store->GetInt("IntAsText", -1), -1);
+    EXPECT_EQ(store->GetInt("Huge", -1), -1);
+    EXPECT_FLOAT_EQ(store->GetFloat("FloatAsText", -1.f), -1.f);
 }
 
 class PlayerPrefsTest : public KeyValueStoreTest {

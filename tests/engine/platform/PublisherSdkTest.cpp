@@ -2,7 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
@@ -138,6 +146,57 @@ TEST_F(PublisherSdkTest, UnwritableLogWarnsOnceAndKeepsNoticesInMemory) {
     PublisherSdk::LevelCompleted(1);
     EXPECT_EQ(PublisherSdk::Notices().size(), 2u);
     EXPECT_EQ(Log::CountCaptured(LogLevel::Warning), 1);
+}
+
+// The log is only ever a regular file: a FIFO in its place must not hold the start (nobody
+// reads it), a link is not followed. Each case runs in a child with a deadline, since the fault
+// it guards against is a hang.
+TEST_F(PublisherSdkTest, LogThatIsNotARegularFileIsNeverWritten) {
+    const auto file = _dir.path() / PublisherSdk::kLogFileName;
+    const auto target = _dir.path() / "elsewhere";
+    const struct {
+        const char* name;
+        std::function<void()> make;
+    } cases[] = {
+        {"fifo", [&] { ASSERT_EQ(mkfifo(file.c_str(), 0644), 0); }},
+        {"link",
+         [&] {
+             std::ofstream(target) << "someone else's\n";
+             std::filesystem::create_symlink(target, file);
+         }},
+        {"folder", [&] { std::filesystem::create_directory(file); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(file);
+        c.make();
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            PublisherSdk::SetLogFile(file);
+            PublisherSdk::LevelStarted(1);
+            PublisherSdk::LevelCompleted(1);
+            _exit(PublisherSdk::Notices().size() == 2 && Log::CountCaptured(LogLevel::Warning) == 1
+                      ? 0
+                      : 3);
+        }
+        int status = 0;
+        pid_t done = 0;
+        for (int waited = 0; waited < 500 && done == 0; ++waited) {
+            done = waitpid(child, &status, WNOHANG);
+            if (done == 0) usleep(10000);
+        }
+        if (done == 0) {
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+            ADD_FAILURE() << "the log held the start for 5 s";
+            continue;
+        }
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    }
+    std::ifstream in(target);
+    std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(content, "someone else's\n");
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include "game/flow/PlayerStats.h"
 #include "game/player/InputHandler.h"
 #include "game/track/DoorController.h"
+#include "game/track/ElectricFillDoorController.h"
+#include "game/track/FillableElectric.h"
 #include "game/upgrades/UpgradeItems.h"
 #include "game/upgrades/UpgradesController.h"
 #include "tests/game/bot/BotFixture.h"
@@ -129,6 +131,41 @@ TEST_F(BotDecisionTest, RecordsTheLevelAndBuysEndCardsBeforeContinuing) {
     ASSERT_EQ(report.levels().size(), 1u);
     EXPECT_EQ(report.levels().front().result, "win");
     EXPECT_NE(report.ToJson().find("\"voltagePeak\""), std::string::npos);
+    EXPECT_EQ(ErrorCount(), 0);
+}
+
+// What the game tells its watchers ends up in the level's record and in the report: balls
+// started, fill doors opened, hits taken, and the hold a knock-back costs (about 0.8 s of jump
+// back and as long again to run the 6 units back).
+TEST_F(BotDecisionTest, CountsBallsFillDoorsHitsAndTheLongestHoldOfALevel) {
+    Squad();
+    // Behind the squad: it opens, but the squad never runs through it for more voltage.
+    auto* group = Place("templates/track/FillDoorGroup.json", {0, 0, -40})
+                      ->GetComponent<game::ElectricFillDoorController>();
+    game::RunReport& report = game::RunReport::Begin();
+    Start();
+    RunTo(10);
+    auto* battery =
+        Place("templates/track/Battery.json", {0, 0, -60})->GetComponent<game::FillableElectric>();
+    battery->filledValue = 200;  // the first of the three doors (150, 300, 450)
+    group->CollectTubes(battery->GetComponent<engine::Collider>());
+    RunTo(25);
+    squad->ApplyDamage(game::AttackData({}, {}, 1, squad->transform()->position(),
+                                        game::AttackData::DamageType::Collision));
+    RunTo(45);
+    squad->IncreaseTotalElectric(game::PlayerController::MaxChangeVoltage);
+    StepUntil([] { return GameManager::gameState == GameState::Loading; }, 30.f);
+    ASSERT_EQ(report.levels().size(), 1u);
+    const auto& r = report.levels().front();
+    EXPECT_EQ(r.ballCount, 1);
+    EXPECT_EQ(r.fillDoorsOpened, 1);
+    EXPECT_EQ(r.hitsTaken, 1);
+    EXPECT_GT(r.longestBlockedSeconds, 1.2f);
+    EXPECT_LT(r.longestBlockedSeconds, 2.f);
+    for (const char* field : {"\"ballCount\": 1", "\"fillDoorsOpened\": 1", "\"hitsTaken\": 1",
+                              "\"longestBlockedSeconds\""}) {
+        EXPECT_NE(report.ToJson().find(field), std::string::npos) << field;
+    }
     EXPECT_EQ(ErrorCount(), 0);
 }
 

@@ -77,12 +77,13 @@ TEST_F(CameraTest, FollowerKeepsItsOwnXAndClosesTheGapOnYAndZ) {
 struct BillboardCase {
     game::CameraBillboard::BillboardTypes type;
     glm::vec3 expectedForward;
+    float cameraHeight = 0;  // above the label, so a label that looks at it tilts
 };
 
 class BillboardTest : public CameraTest, public ::testing::WithParamInterface<BillboardCase> {};
 
 TEST_P(BillboardTest, TurnsOneFrameAfterFindingTheCamera) {
-    MakeRig({0, 0, -10});  // camera at (0, 0, -10) looking along +z
+    MakeRig({0, GetParam().cameraHeight, -10});  // looking along +z
     engine::GameObject* label = world->CreateObject("Label");
     label->transform()->SetPosition({0, 0, 0});
     label->transform()->SetEulerAngles({0, 45, 0});
@@ -104,7 +105,11 @@ INSTANTIATE_TEST_SUITE_P(
         BillboardCase{game::CameraBillboard::BillboardTypes::LookAt, {0, 0, -1}},
         BillboardCase{game::CameraBillboard::BillboardTypes::LookAtReverse, {0, 0, 1}},
         BillboardCase{game::CameraBillboard::BillboardTypes::Forward, {0, 0, 1}},
-        BillboardCase{game::CameraBillboard::BillboardTypes::ForwardReverse, {0, 0, -1}}));
+        BillboardCase{game::CameraBillboard::BillboardTypes::ForwardReverse, {0, 0, -1}},
+        // Reversed about the label's own up axis: it faces straight away from the camera.
+        BillboardCase{game::CameraBillboard::BillboardTypes::LookAt, {0, 0.6f, -0.8f}, 7.5f},
+        BillboardCase{game::CameraBillboard::BillboardTypes::LookAtReverse, {0, -0.6f, 0.8f}, 7.5f},
+        BillboardCase{game::CameraBillboard::BillboardTypes::ForwardReverse, {0, 0, -1}, 7.5f}));
 
 TEST_F(CameraTest, BillboardRejectsAnUnknownType) {
     MakeRig({0, 0, -10});

@@ -157,7 +157,10 @@ TEST_F(PlayerControllerTest, AFullChargeMakesAnElectricBallThatDrainsTheBar) {
     Step(36);  // 0.6 s
     EXPECT_NEAR(camera->fieldOfView, 70, 1e-3f);
     EXPECT_GT(squad->levelVoltage(), 10);
-    Step(120);  // 2.6 s in all: still draining
+    // The ball lasts its authored time, and the bar drains over the same time.
+    const float ballTime = form->electricBallTime;
+    ASSERT_GE(ballTime, 1.f);
+    Step(static_cast<int>((ballTime - 1.f) * 60));  // 0.4 s before the end: still draining
     EXPECT_GT(squad->levelVoltage(), 0);
     EXPECT_EQ(form->characterState, CharacterState::ElectricBall);
     Step(30);

@@ -239,7 +239,7 @@ TEST_F(SquadRunTest, FromTheStartButtonThroughTheLevelToTheFinish) {
     EXPECT_FLOAT_EQ(movement->GetForwardSpeed(), 12.f);
     StepSeconds(0.7f);
     EXPECT_NEAR(camera->fieldOfView, 70.f, 1e-3f);
-    StepSeconds(2.5f);  // the ball lasts 3 s, the bar drains with it
+    StepSeconds(form->electricBallTime - 0.5f);  // the ball's authored time; the bar drains with it
     EXPECT_EQ(form->characterState, CharacterState::Normal);
     EXPECT_FLOAT_EQ(movement->GetForwardSpeed(), 8.f);
     EXPECT_NEAR(ChargeBar(), 0.f, 1e-4f);

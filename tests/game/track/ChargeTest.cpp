@@ -54,7 +54,9 @@ TEST_F(ChargeTest, TheSquadSendsABatteryOntoTheLaneWhereItRidesForwardAndTakesNo
     Squad();
     auto* palet = PlaceComponent<game::PaletController>("templates/track/Palet.json");
     auto* b = Battery(2, {0, 0, 5});
+    const int light = HapticsOf(engine::Haptics::Preset::LightImpact);
     Teleport({0, 0, 5});
+    EXPECT_EQ(HapticsOf(engine::Haptics::Preset::LightImpact), light + 1);
     EXPECT_FALSE(b->sendPaletTriggerObject->activeSelf());
     EXPECT_FALSE(b->IsInteractable());
     b->ApplyDamage(Hit(2));
@@ -170,6 +172,32 @@ TEST_F(ChargeTest, AVoltageAreaChargesOnItsRhythmUntilAnyColliderLeaves) {
     EXPECT_FLOAT_EQ(squad->totalVoltage(), v);
 }
 
+TEST_F(ChargeTest, TheAreaTimerCarriesOverBetweenStaysAndDropsItsOvershoot) {
+    Squad();
+    squad->SetVoltage(0);
+    auto* area =
+        PlaceComponent<game::VoltageAreaController>("templates/track/VoltageArea.json", {0, 0, 20});
+    // A stay of a quarter second, out, in again: the first charge comes after the rest of the
+    // 0.4 s, not a whole 0.4 s after the second entry.
+    Teleport({0, 0, 20});
+    StepSeconds(0.25f);
+    Teleport({0, 0, -20});
+    EXPECT_FALSE(area->enabled());
+    EXPECT_FLOAT_EQ(squad->totalVoltage(), 0.f);
+    Teleport({0, 0, 20});
+    StepSeconds(0.2f);
+    EXPECT_FLOAT_EQ(squad->totalVoltage(), 1.f);
+    // A delay of 0.02 s reached in frames of 1/60 s: the timer restarts from 0 at every charge,
+    // so a charge comes every second frame (30 a second), not 50 a second.
+    Teleport({0, 0, -20});
+    area->increaseDelay = 0.02f;
+    squad->SetVoltage(0);
+    Teleport({0, 0, 20});
+    const float before = squad->totalVoltage();
+    StepSeconds(1.f);
+    EXPECT_NEAR(squad->totalVoltage() - before, 30.f, 1.f);
+}
+
 TEST_F(ChargeTest, AClockPaysOnlyForTheSquadsHitsWhateverTheDamage) {
     Squad();
     squad->SetVoltage(0);
@@ -181,7 +209,15 @@ TEST_F(ChargeTest, AClockPaysOnlyForTheSquadsHitsWhateverTheDamage) {
     clock->ApplyDamage(Hit(1, world->CreateObject("EnemyGun")));
     EXPECT_FLOAT_EQ(squad->totalVoltage(), 4.f);
     EXPECT_TRUE(clock->clockHitParticle->isPlaying());
-    StepSeconds(0.6f);
+    // The hand makes a whole turn about its own forward axis and comes back to rest.
+    float widest = 0;
+    for (int i = 0; i < 36; ++i) {
+        Step();
+        const glm::quat q = clock->clockTickTransform->localRotation();
+        widest = std::max(widest, engine::AngleBetween(q, glm::quat(1, 0, 0, 0)));
+        EXPECT_NEAR(std::abs(q.x) + std::abs(q.y), 0.f, 1e-4f);
+    }
+    EXPECT_GT(widest, 170.f);
     EXPECT_NEAR(
         engine::AngleBetween(clock->clockTickTransform->localRotation(), glm::quat(1, 0, 0, 0)),
         0.f, 0.5f);

@@ -162,6 +162,53 @@ TEST_F(DoorsTest, AMoneyDoorPaysThroughTheFlyingCoinAndGrantsNoPowerUp) {
     EXPECT_FLOAT_EQ(Gun0FireRate(), rate);
 }
 
+// What running through a door gives: a locked one hurts and nothing else (no glow, no cue); a
+// money door pays its value as it is, negative too, and grants no power-up; a power-up door
+// grants and pays nothing.
+TEST_F(DoorsTest, WhatTheSquadGetsRunningThroughADoor) {
+    using Cue = game::AudioResourceEnum;
+    struct Case {
+        Type type;
+        float value;
+        bool locked;
+        float voltageLost;
+        float money;
+        bool rateRises;
+        int enterCues;
+        int moneyCues;
+    };
+    const Case cases[] = {
+        {Type::FireRate, 30, false, 0, 0, true, 1, 0},
+        {Type::FireRate, 30, true, 2, 0, false, 0, 0},
+        {Type::Money, 25, false, 0, 25, false, 0, 1},
+        {Type::Money, -10, false, 0, -10, false, 0, 1},
+        {Type::Money, 25, true, 2, 0, false, 0, 0},
+        {Type::Damage, 3, true, 2, 0, false, 0, 0},
+    };
+    Squad();
+    float z = 3;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << static_cast<int>(c.type) << " " << c.value << (c.locked ? " locked" : ""));
+        squad->SetVoltage(12);
+        const float rate = Gun0FireRate();
+        const float money = game::PlayerStats::Money();
+        const int enter = CuePlays(Cue::DoorEnter), paid = CuePlays(Cue::GainMoney);
+        Door(c.type, c.value, c.locked, {0, 0, z});
+        Teleport({0, 0, z});
+        EXPECT_FALSE(door->doorCollider()->enabled());
+        EXPECT_FLOAT_EQ(squad->totalVoltage(), 12.f - c.voltageLost);
+        EXPECT_EQ(door->glowParticle->isPlaying(), !c.locked);
+        EXPECT_EQ(Gun0FireRate() < rate, c.rateRises);
+        EXPECT_EQ(CuePlays(Cue::DoorEnter) - enter, c.enterCues);
+        EXPECT_EQ(CuePlays(Cue::GainMoney) - paid, c.moneyCues);
+        StepSeconds(1.f);  // the coin lands, the knock-back ends
+        EXPECT_FLOAT_EQ(game::PlayerStats::Money() - money, c.money);
+        z += 20;
+    }
+    EXPECT_EQ(ErrorCount(), 0);
+}
+
 TEST_F(DoorsTest, ColliderWithoutThePlayerTagIsIgnored) {
     Door(Type::Money, 25, false, {0, 0, 3});
     engine::GameObject* other = world->CreateObject("Intruder");

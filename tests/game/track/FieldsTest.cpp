@@ -1,11 +1,13 @@
 // The firework grid, the final scene and the small scene behaviours.
 #include "engine/core/MathUtil.h"
 #include "engine/core/Random.h"
+#include "engine/core/Time.h"
 #include "game/common/MovingObjects.h"
 #include "game/common/PlayRandomAnimationWithIndex.h"
 #include "game/common/Rotator.h"
 #include "game/track/FinalSceneController.h"
 #include "game/track/FireworkAreaController.h"
+#include "game/track/FireworkSingleArea.h"
 #include "tests/game/track/TrackFixture.h"
 
 namespace {
@@ -43,6 +45,24 @@ TEST_F(FieldsTest, RunningOneLaneFiresOnePlatePerRowOnceAndPaysForEach) {
     EXPECT_FLOAT_EQ(MoneyGained(), 30.f);
     EXPECT_GE(ActiveInPool("Firework"), 1);
     EXPECT_FALSE(area->fireworkSingleAreas[0]->fireworkTransforms[0]->gameObject()->activeSelf());
+}
+
+TEST_F(FieldsTest, AFiredPlateGlowsEighteenTimesBrighterOnItsOwnMaterials) {
+    auto* area = PlaceComponent<game::FireworkAreaController>("templates/track/FireworkArea.json");
+    game::FireworkSingleArea* fired = area->fireworkSingleAreas[0].get();
+    game::FireworkSingleArea* other = area->fireworkSingleAreas[1].get();
+    engine::Material* glow = fired->plateRenderer->materials()[2].get();
+    engine::Material* otherGlow = other->plateRenderer->materials()[2].get();
+    ASSERT_NE(glow, otherGlow);
+    const engine::Color rest = glow->GetColor("_EmissionColor");
+    ASSERT_GT(rest.r + rest.g + rest.b, 0.f);
+    fired->Fire();
+    const engine::Color lit =
+        fired->plateRenderer->sharedMaterials()[2]->GetColor("_EmissionColor");
+    EXPECT_FLOAT_EQ(lit.r, rest.r * 18);
+    EXPECT_FLOAT_EQ(lit.g, rest.g * 18);
+    EXPECT_FLOAT_EQ(lit.b, rest.b * 18);
+    EXPECT_EQ(otherGlow->GetColor("_EmissionColor"), rest);
 }
 
 TEST_F(FieldsTest, TheFinalFieldIsLaidOutRowByRowWithTheEndPrizeAndColliderBehind) {
@@ -122,6 +142,30 @@ TEST_F(FieldsTest, MoversSwingAboutTheirStartAndRotatorsCancelOppositeFlags) {
     StepSeconds(0.5f);
     EXPECT_NEAR(engine::AngleBetween(spinner->transform()->rotation(), glm::quat(1, 0, 0, 0)), 45.f,
                 0.5f);
+}
+
+// The swing's phase is the game clock's, not the time since a mover started: two movers
+// started at different moments swing in step.
+TEST_F(FieldsTest, MoversStartedApartSwingInStepWithTheClock) {
+    engine::GameObject* reference = world->CreateObject("Reference");
+    reference->transform()->SetPosition({-2, 0, 0});
+    auto mover = [&](const char* name) {
+        auto* m = world->CreateObject(name)->AddComponent<game::MovingObjects>();
+        m->point = engine::Handle<engine::GameObject>(reference);
+        m->X = true;
+        return m;
+    };
+    game::MovingObjects* early = mover("Early");
+    StepSeconds(0.7f);
+    game::MovingObjects* late = mover("Late");
+    Step();
+    ASSERT_EQ(late->startPos, glm::vec3(0));
+    for (int i = 0; i < 20; ++i) {
+        Step();
+        const float expected = 2.f * std::sin(engine::Time::time() * late->speed);
+        EXPECT_NEAR(late->transform()->position().x, expected, 1e-4f);
+        EXPECT_NEAR(early->transform()->position().x, expected, 1e-4f);
+    }
 }
 
 TEST_F(FieldsTest, TheRandomAnimationPickIsAWholeNumberBelowTheLength) {

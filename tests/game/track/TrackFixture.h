@@ -5,13 +5,18 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioService.h"
+#include "engine/audio/RecordingAudioBackend.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
+#include "engine/platform/Haptics.h"
 #include "game/combat/ObjectPooler.h"
+#include "game/common/SoundManager.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/LevelManager.h"
 #include "game/flow/PlayerStats.h"
 #include "game/player/PlayerController.h"
 #include "game/track/ResourceManager.h"
@@ -26,11 +31,11 @@ protected:
         world->LoadSceneNow(1);
         StepSeconds(2.f);
         ASSERT_EQ(game::GameManager::gameState, game::GameState::Menu);
-        // The saved level may bring its own squad: the tests place theirs where they need it.
-        for (auto* other : world->FindObjectsOfType<game::PlayerController>(true)) {
-            engine::Destroy(other->gameObject());
-        }
+        // An empty track: the saved level goes (its squad, camera and track objects with it),
+        // and each test places what it needs.
+        game::LevelManager::Instance()->UnLoadLevel();
         Step();
+        ASSERT_EQ(world->FindObjectOfType<game::PlayerController>(true), nullptr);
         Place("templates/track/ResourceManager.json");
         world->CreateObject("Pooler")->AddComponent<game::G_Pooler::ObjectPooler>();
         level = world->CreateObject("TestLevel");
@@ -71,6 +76,21 @@ protected:
             if (r.text.find(part) != std::string::npos) return true;
         }
         return false;
+    }
+    // How often a cue has started playing in this test (the headless sound log).
+    int CuePlays(game::AudioResourceEnum cue) {
+        const engine::AudioClip* clip = game::SoundManager::GetAudioClip(cue);
+        auto* log =
+            world->GetSystem<engine::AudioService>().backendAs<engine::RecordingAudioBackend>();
+        if (!clip || !log) return -1;
+        return static_cast<int>(std::count_if(log->log().begin(), log->log().end(), [&](auto& e) {
+            return e.kind == engine::RecordingAudioBackend::Entry::Kind::Start &&
+                   e.clip == clip->name();
+        }));
+    }
+    int HapticsOf(engine::Haptics::Preset preset) {
+        auto* r = engine::Haptics::Recorder();
+        return r ? r->Count(preset) : 0;
     }
     // Money credited since the test started (coins land 0.7 s after they were spawned).
     float MoneyGained() { return game::PlayerStats::Money() - startMoney; }

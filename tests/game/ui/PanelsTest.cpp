@@ -200,6 +200,8 @@ TEST_F(PanelsTest, CardsShowLevelAndPriceAndFollowTheMoney) {
     EXPECT_EQ(speed->titleText->text(), "Attack Speed");
     EXPECT_EQ(speed->levelText->text(), "1");
     EXPECT_EQ(speed->priceText->text(), "<sprite=0> 100");
+    EXPECT_EQ(speed->valueText->text(), "+0.05 \u2192 +0.1");  // what the next level gives
+    EXPECT_EQ(voltage->valueText->text(), "0 V \u2192 5 V");
     EXPECT_TRUE(speed->button()->interactable());  // 100 of 100
 
     const int haptics = HapticCount();
@@ -207,6 +209,7 @@ TEST_F(PanelsTest, CardsShowLevelAndPriceAndFollowTheMoney) {
     EXPECT_FLOAT_EQ(game::PlayerStats::Money(), 0.f);
     EXPECT_EQ(speed->levelText->text(), "2");
     EXPECT_EQ(speed->priceText->text(), "<sprite=0> 150");
+    EXPECT_EQ(speed->valueText->text(), "+0.1 \u2192 +0.15");
     EXPECT_FALSE(speed->button()->interactable());
     EXPECT_FALSE(voltage->button()->interactable());
     EXPECT_EQ(HapticCount(), haptics + 1);

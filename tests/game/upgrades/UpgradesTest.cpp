@@ -1,6 +1,8 @@
 // Price and value tables, saved levels, the two controllers and the purchase.
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -8,6 +10,7 @@
 #include "game/flow/GameConfigs.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/PlayerStats.h"
+#include "game/flow/SavedValues.h"
 #include "game/upgrades/UpgradeItems.h"
 #include "game/upgrades/UpgradesController.h"
 #include "tests/game/common/GameTestFixture.h"
@@ -48,6 +51,29 @@ TEST_F(UpgradesTest, FreshItemIsAtLevelOneWithRowZero) {
     EXPECT_FLOAT_EQ(item.Price(), 100);
     EXPECT_FLOAT_EQ(item.GameValueFloat(), 1);
     EXPECT_EQ(game::IncomeUpgrade().SavePrefKey(), "IncomeUpgrade");
+}
+
+// The card's second line: the value now and at the next level, in each item's own terms.
+TEST_F(UpgradesTest, NextLevelTextShowsTheValueNowAndNext) {
+    struct Case {
+        std::shared_ptr<UpgradeItemBase> item;
+        int level;
+        const char* text;
+    };
+    const Case cases[] = {
+        {std::make_shared<game::AttackSpeedUpgrade>(), 1, "+1 \u2192 +2"},
+        {std::make_shared<game::AttackSpeedUpgrade>(), 2, "+2 \u2192 +3.5"},
+        {std::make_shared<game::StartVoltageUpgrade>(), 1, "2.5 V \u2192 2.5 V"},
+        {std::make_shared<game::AttackDistanceUpgrade>(), 1, "+0 \u2192 +1"},
+        {std::make_shared<game::IncomeUpgrade>(), 1, "\u00d71.0 \u2192 \u00d72.0"},
+        {std::make_shared<game::IncomeUpgrade>(), 4, "\u00d74.0 \u2192 \u00d75.0"},
+        {std::make_shared<game::IncomeUpgrade>(), game::SavedValues::kMaxUpgradeLevel,
+         "\u00d7100000.0"},  // at the cap there is no next level
+    };
+    for (const Case& c : cases) {
+        engine::PlayerPrefs::SetInt(c.item->SavePrefKey(), c.level);
+        EXPECT_EQ(c.item->NextLevelText(), c.text) << c.item->SavePrefKey() << " " << c.level;
+    }
 }
 
 TEST_F(UpgradesTest, PricesContinueAlongTheLastTwoRows) {
@@ -177,6 +203,45 @@ TEST_F(UpgradesTest, ItemOutlivingItsControllerDoesNotCallIntoIt) {
     }
     kept->ApplyUpgradeOneLevel();
     EXPECT_EQ(kept->Level(), 2);
+}
+
+}  // namespace
+
+namespace {
+
+// A purchase is never free and never pays back: a bad table, an amount too large for the price
+// to change it, or an item at its cap buys nothing and changes nothing.
+TEST_F(UpgradesTest, PurchaseThatWouldBeFreeOrPayBackIsRefused) {
+    game::GameManager* gm = world->CreateObject("Managers")->AddComponent<game::GameManager>();
+    game::IncomeUpgrade item;
+    const struct {
+        const char* name;
+        game::UpgradeMultiplier table;
+        int level;
+        float money;
+    } cases[] = {
+        {"zero price", Table({{0, 1}}), 1, 500},
+        {"negative price", Table({{-50, 1}}), 1, 500},
+        {"NaN price", Table({{std::numeric_limits<float>::quiet_NaN(), 1}}), 1, 500},
+        {"table running downhill", Table({{100, 1}, {40, 2}}), 5, 500},
+        {"price lost in the amount", Table({{1, 1}}), 1, game::SavedValues::kMaxMoney},
+        {"item at its cap", Table({{10, 1}}), game::SavedValues::kMaxUpgradeLevel, 500},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        configs->IncomeUpgradeMultiplier = c.table;
+        engine::PlayerPrefs::SetInt("IncomeUpgrade", c.level);
+        game::PlayerStats::SetMoney(c.money);
+        EXPECT_FALSE(gm->TryUpgradeItem(&item));
+        EXPECT_EQ(game::PlayerStats::Money(), c.money);
+        EXPECT_EQ(item.Level(), c.level);
+    }
+    // A sound price still sells.
+    configs->IncomeUpgradeMultiplier = Table({{50, 1}});
+    engine::PlayerPrefs::SetInt("IncomeUpgrade", 1);
+    game::PlayerStats::SetMoney(500);
+    EXPECT_TRUE(gm->TryUpgradeItem(&item));
+    EXPECT_EQ(game::PlayerStats::Money(), 450);
 }
 
 }  // namespace

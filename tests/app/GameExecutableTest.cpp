@@ -1,0 +1,520 @@
+// The game's executable as a player, a script or CI starts it: the command line and its exit
+// codes, damaged saves, saves that cannot be written, signals, and a data fault in a window.
+// Each case starts build/bin/sparksquad in a fresh data folder and reads its exit code, its
+// output and what it left behind.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/platform/KeyValueStore.h"
+#include "tests/engine/platform/TempDir.h"
+
+#ifndef SPARKSQUAD_EXE
+#error "SPARKSQUAD_EXE names the game's executable"
+#endif
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+std::string ReadText(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+int CountOf(const std::string& text, const std::string& part) {
+    int n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
+struct Outcome {
+    int exitCode = -1;  // the exit status, or 128 + N when signal N killed it
+    std::string out;
+    std::string err;
+};
+
+// One run of the game. Environment changes apply to the child only.
+class GameRun {
+public:
+    explicit GameRun(std::vector<std::string> args) : _args(std::move(args)) {}
+    GameRun& Set(const std::string& name, const std::string& value) {
+        _set.emplace_back(name, value);
+        return *this;
+    }
+    GameRun& Unset(const std::string& name) {
+        _unset.push_back(name);
+        return *this;
+    }
+
+    void Start() {
+        _out = _logs.path() / "out.txt";
+        _err = _logs.path() / "err.txt";
+        _pid = fork();
+        ASSERT_GE(_pid, 0);
+        if (_pid == 0) {
+            const int out = ::open(_out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            const int err = ::open(_err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            dup2(out, 1);
+            dup2(err, 2);
+            for (const auto& name : _unset) unsetenv(name.c_str());
+            for (const auto& [name, value] : _set) setenv(name.c_str(), value.c_str(), 1);
+            std::vector<char*> argv;
+            std::string exe = SPARKSQUAD_EXE;
+            argv.push_back(exe.data());
+            for (auto& a : _args) argv.push_back(a.data());
+            argv.push_back(nullptr);
+            execv(exe.c_str(), argv.data());
+            _exit(127);
+        }
+    }
+    void Signal(int signal) { kill(_pid, signal); }
+    std::string ErrSoFar() const { return ReadText(_err); }
+
+    // Waits for the end (killing the game after `deadline`, which fails the test).
+    Outcome Wait(std::chrono::seconds deadline = 120s) {
+        Outcome o;
+        int status = 0;
+        const auto until = std::chrono::steady_clock::now() + deadline;
+        pid_t done = 0;
+        while ((done = waitpid(_pid, &status, WNOHANG)) == 0 &&
+               std::chrono::steady_clock::now() < until) {
+            std::this_thread::sleep_for(20ms);
+        }
+        if (done == 0) {
+            kill(_pid, SIGKILL);
+            waitpid(_pid, &status, 0);
+            ADD_FAILURE() << "the game was still running after " << deadline.count() << " s";
+        }
+        o.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        o.out = ReadText(_out);
+        o.err = ReadText(_err);
+        return o;
+    }
+    Outcome Run(std::chrono::seconds deadline = 120s) {
+        Start();
+        return Wait(deadline);
+    }
+
+private:
+    std::vector<std::string> _args;
+    std::vector<std::pair<std::string, std::string>> _set;
+    std::vector<std::string> _unset;
+    engine::test::TempDir _logs;
+    fs::path _out, _err;
+    pid_t _pid = -1;
+};
+
+// Waits until `done` holds (false after `deadline`).
+template <class F>
+bool WaitFor(F done, std::chrono::seconds deadline = 30s) {
+    const auto until = std::chrono::steady_clock::now() + deadline;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > until) return false;
+        std::this_thread::sleep_for(20ms);
+    }
+    return true;
+}
+
+void RunSql(const fs::path& file, const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    char* error = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << error;
+    sqlite3_free(error);
+    sqlite3_close(db);
+}
+
+class GameExecutableTest : public ::testing::Test {
+protected:
+    fs::path Data() const { return _dir.path() / "data"; }
+    fs::path Report() const { return _dir.path() / "report.json"; }
+    // A save as the game writes it.
+    void PrepareSave(int level, float money) {
+        auto store = engine::KeyValueStore::OpenDir(Data());
+        store->SetInt("Level", level);
+        store->SetFloat("Money", money);
+        store->SetInt("StartVoltageUpgrade", 3);
+    }
+    nlohmann::json ReadReport() const { return nlohmann::json::parse(ReadText(Report())); }
+    // The save store is open (the first thing a run does), and a little more: frames are
+    // running.
+    bool WaitUntilRunning() const {
+        const bool open = WaitFor([&] { return fs::exists(Data() / "prefs.sqlite3"); });
+        std::this_thread::sleep_for(500ms);
+        return open;
+    }
+
+    engine::test::TempDir _dir;
+};
+
+// ---- the command line
+
+struct CommandCase {
+    const char* name;
+    std::vector<std::string> args;  // "DATA" and "REPORT" stand for the test's folder and file
+    int exitCode;
+    const char* says;  // on stderr
+};
+
+void PrintTo(const CommandCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+const CommandCase kCommandCases[] = {
+    {"FramesNotANumber", {"--frames", "abc"}, 2, "--frames: 'abc' is not a number"},
+    {"FramesFraction", {"--frames", "5.5"}, 2, "not a whole number"},
+    {"FixedStepNan", {"--headless", "--fixed-step", "nan"}, 2, "'nan' is not a finite number"},
+    {"FixedStepInfinite", {"--headless", "--fixed-step", "inf"}, 2, "not a finite number"},
+    {"SecondsMinusInfinite", {"--headless", "--seconds", "-inf"}, 2, "not a finite number"},
+    {"FixedStepTooLong", {"--headless", "--fixed-step", "0.5"}, 2, "not in"},
+    {"EmptyDataDir", {"--headless", "--data-dir", ""}, 2, "--data-dir: an empty path"},
+    {"EmptyReport", {"--headless", "--report", ""}, 2, "--report: an empty path"},
+    {"UnknownDebugOption",
+     {"--headless", "--debug-option", "Nope"},
+     2,
+     "no debug option named \"Nope\" (the options are ResetSaveData, HardRestart, JumpToLevel=N"},
+    {"DebugOptionBadValue", {"--headless", "--debug-option", "JumpToLevel=x"}, 2, "whole number"},
+    {"DebugOptionValueForAnOperation",
+     {"--headless", "--debug-option", "AddMoney_5K=3"},
+     2,
+     "takes no value"},
+    {"ReportInAMissingFolder",
+     {"--headless", "--frames", "5", "--report", "DATA/missing/r.json"},
+     1,
+     "does not exist"},
+    {"ReportIsAFolder", {"--headless", "--frames", "5", "--report", "DATA"}, 1, "is a folder"},
+    {"ScreenshotWithHeadless", {"--headless", "--screenshot", "REPORT"}, 2, "needs a window"},
+};
+
+class CommandLineTest : public GameExecutableTest,
+                        public ::testing::WithParamInterface<CommandCase> {};
+
+// Refused before the run: the exit code, one line saying why, and nothing written.
+TEST_P(CommandLineTest, BadRequestIsRefusedBeforeTheRun) {
+    fs::create_directories(Data());
+    std::vector<std::string> args;
+    for (std::string a : GetParam().args) {
+        if (a.rfind("DATA", 0) == 0) a = Data().string() + a.substr(4);
+        if (a == "REPORT") a = Report().string();
+        args.push_back(a);
+    }
+    args.insert(args.end(), {"--data-dir", (Data() / "run").string()});
+    const Outcome o = GameRun(args).Run();
+    EXPECT_EQ(o.exitCode, GetParam().exitCode) << o.err;
+    EXPECT_NE(o.err.find(GetParam().says), std::string::npos) << o.err;
+    EXPECT_FALSE(fs::exists(Data() / "run"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Flags, CommandLineTest, ::testing::ValuesIn(kCommandCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GameExecutableTest, SecondsTakesAFraction) {
+    const Outcome o = GameRun({"--headless", "--seconds", "5.4", "--data-dir", Data().string(),
+                               "--report", Report().string()})
+                          .Run();
+    EXPECT_EQ(o.exitCode, 0) << o.err;
+    EXPECT_FALSE(ReadReport()["stateChanges"].empty());
+}
+
+TEST_F(GameExecutableTest, BareBinaryWithoutADisplaySaysSo) {
+    const Outcome o = GameRun({"--frames", "5", "--data-dir", Data().string()})
+                          .Unset("DISPLAY")
+                          .Unset("WAYLAND_DISPLAY")
+                          .Unset("SDL_VIDEODRIVER")
+                          .Run();
+    EXPECT_EQ(o.exitCode, 2);
+    EXPECT_NE(o.err.find("no display"), std::string::npos) << o.err;
+    EXPECT_NE(o.err.find("--headless"), std::string::npos) << o.err;
+    EXPECT_EQ(CountOf(o.err, "\n"), 1) << o.err;
+}
+
+// Failures while running: each is exit code 1 and one line naming what failed.
+TEST_F(GameExecutableTest, OutputsAndOptionsThatFailWhileRunningExitOne) {
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        const char* says;
+    } cases[] = {
+        {"report to a full disk", {"--frames", "10", "--report", "/dev/full"}, "/dev/full"},
+        {"option the run ended before",
+         {"--frames", "10", "--debug-option", "AddMoney_5K"},
+         "debug option AddMoney_5K did not run"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"--headless", "--data-dir", Data().string()});
+        const Outcome o = GameRun(args).Run();
+        EXPECT_EQ(o.exitCode, 1) << o.err;
+        EXPECT_EQ(CountOf(o.err, c.says), 1) << o.err;
+        EXPECT_EQ(CountOf(o.err, "[error]"), 1) << o.err;
+    }
+}
+
+// ---- damaged saves
+
+struct SaveCase {
+    const char* name;
+    const char* row;  // (key, kind, value) as written into the file by hand
+    const char* key;
+    int savedLevel;  // the rest of the save: this level, 50 money, start voltage level 3
+    int levelShown;  // the number of the level the bot then plays
+};
+
+void PrintTo(const SaveCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+const SaveCase kSaveCases[] = {
+    {"UpgradeZero", "('IncomeUpgrade', 0, 0)", "IncomeUpgrade", 2, 3},
+    {"UpgradeNotANumber", "('AttackSpeedUpgrade', 0, 'abc')", "AttackSpeedUpgrade", 2, 3},
+    {"UpgradeNegative", "('AttackDistanceUpgrade', 0, -7)", "AttackDistanceUpgrade", 2, 3},
+    {"LevelNegative", "('Level', 0, -5)", "Level", 2, 1},
+    {"LevelNearOverflow", "('Level', 0, 2147483646)", "Level", 2, 1},
+    {"MoneyHuge", "('Money', 1, 3e38)", "Money", 2, 3},
+    {"MoneyInfinite", "('Money', 1, 9e999)", "Money", 2, 3},
+    {"MoneyNegative", "('Money', 1, -50)", "Money", 2, 3},
+    {"VibrationNotASwitch", "('VibrationEnabled', 0, 7)", "VibrationEnabled", 2, 3},
+    {"SoundNotASwitch", "('IsMuted', 0, 5)", "IsMuted", 2, 3},
+    // The first level is the one with the steering lesson.
+    {"TutorialNegative", "('SteerGroup', 0, -1)", "SteerGroup", 0, 1},
+};
+
+class DamagedSaveRunTest : public GameExecutableTest,
+                           public ::testing::WithParamInterface<SaveCase> {};
+
+// The game starts, plays, and keeps the rest of the save; one warning names the key.
+TEST_P(DamagedSaveRunTest, BadValueFallsBackAndTheGamePlays) {
+    PrepareSave(GetParam().savedLevel, 50);
+    RunSql(Data() / engine::KeyValueStore::kFileName,
+           std::string("INSERT OR REPLACE INTO prefs VALUES") + GetParam().row);
+    const Outcome o = GameRun({"--headless", "--autoplay", "--levels", "1", "--seed", "1",
+                               "--data-dir", Data().string(), "--report", Report().string()})
+                          .Run();
+    EXPECT_EQ(o.exitCode, 0) << o.err;
+    EXPECT_EQ(CountOf(o.err, "save: \"" + std::string(GetParam().key) + "\""), 1) << o.err;
+    EXPECT_EQ(CountOf(o.err, "[warning]"), 1) << o.err;
+    const auto report = ReadReport();
+    ASSERT_EQ(report["levels"].size(), 1u);
+    EXPECT_EQ(report["levels"][0]["number"], GetParam().levelShown);
+    EXPECT_EQ(report["levels"][0]["result"], "win");
+    auto store = engine::KeyValueStore::OpenDir(Data());
+    EXPECT_GE(store->GetInt("StartVoltageUpgrade"), 3);  // kept (the bot may have bought more)
+    EXPECT_EQ(store->GetInt("Level"), GetParam().levelShown);  // won: one more than played
+}
+
+INSTANTIATE_TEST_SUITE_P(Saves, DamagedSaveRunTest, ::testing::ValuesIn(kSaveCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A save with all the money there is: the bot buys a few cards per screen and plays on.
+TEST_F(GameExecutableTest, BotWithVastMoneyBuysAFewCardsAndPlays) {
+    PrepareSave(0, 1e9f);
+    const Outcome o = GameRun({"--headless", "--autoplay", "--levels", "1", "--seconds", "600",
+                               "--data-dir", Data().string()})
+                          .Run();
+    EXPECT_EQ(o.exitCode, 0) << o.err;
+    EXPECT_NE(o.out.find("Level 1: win"), std::string::npos) << o.out;
+    auto store = engine::KeyValueStore::OpenDir(Data());
+    int bought = 0;
+    for (const char* key :
+         {"AttackSpeedUpgrade", "StartVoltageUpgrade", "AttackDistanceUpgrade", "IncomeUpgrade"})
+        bought += store->GetInt(key, 1) - 1;
+    bought -= 2;  // StartVoltageUpgrade was saved at 3
+    EXPECT_GT(bought, 0);
+    EXPECT_LE(bought, 6);  // the menu and the success screen, three cards each at most
+}
+
+// ---- saves that cannot be written
+
+// A second copy on the same folder shows the progress the first holds, and says it is not
+// saving; the first keeps the lock and saves on.
+TEST_F(GameExecutableTest, SecondCopyShowsTheSavedProgress) {
+    PrepareSave(4, 50);
+    GameRun first({"--headless", "--seconds", "100000", "--data-dir", Data().string()});
+    first.Start();
+    ASSERT_TRUE(WaitUntilRunning());
+    const Outcome second = GameRun({"--headless", "--autoplay", "--levels", "1", "--data-dir",
+                                    Data().string(), "--report", Report().string()})
+                               .Run();
+    first.Signal(SIGTERM);
+    const Outcome o = first.Wait();
+    EXPECT_EQ(o.exitCode, 128 + SIGTERM);
+    EXPECT_EQ(second.exitCode, 0) << second.err;
+    EXPECT_EQ(CountOf(second.err, "another running copy"), 1) << second.err;
+    EXPECT_EQ(ReadReport()["levels"][0]["number"], 5);
+    // The second copy's win was not saved over the first copy's save.
+    EXPECT_EQ(engine::KeyValueStore::OpenDir(Data())->GetInt("Level"), 4);
+}
+
+// A data folder that cannot be made: the game plays, and says so once (not once per file).
+TEST_F(GameExecutableTest, UnwritableDataFolderWarnsOnce) {
+    std::ofstream(_dir.path() / "file") << "x";
+    const fs::path folder = _dir.path() / "file" / "sparksquad";
+    const Outcome o =
+        GameRun({"--headless", "--seconds", "6", "--data-dir", folder.string()}).Run();
+    EXPECT_EQ(o.exitCode, 0) << o.err;
+    EXPECT_EQ(CountOf(o.err, "[warning]"), 1) << o.err;
+    EXPECT_NE(o.err.find(folder.string()), std::string::npos) << o.err;
+}
+
+// An analytics log that is a FIFO nobody reads must not hold the start.
+TEST_F(GameExecutableTest, AnalyticsLogThatIsAFifoDoesNotHoldTheStart) {
+    fs::create_directories(Data());
+    ASSERT_EQ(mkfifo((Data() / "analytics.jsonl").c_str(), 0644), 0);
+    const Outcome o =
+        GameRun({"--headless", "--seconds", "6", "--data-dir", Data().string()}).Run(60s);
+    EXPECT_EQ(o.exitCode, 0) << o.err;
+    EXPECT_EQ(CountOf(o.err, "analytics.jsonl (it is not a regular file)"), 1) << o.err;
+}
+
+// ---- signals
+
+TEST_F(GameExecutableTest, StopSignalsEndAHeadlessRunWithItsReport) {
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(strsignal(signal));
+        fs::remove(Report());
+        GameRun run({"--headless", "--seconds", "1000000", "--data-dir", Data().string(),
+                     "--report", Report().string()});
+        run.Start();
+        ASSERT_TRUE(WaitUntilRunning());
+        run.Signal(signal);
+        const Outcome o = run.Wait(60s);
+        EXPECT_EQ(o.exitCode, 128 + signal) << o.err;
+        ASSERT_TRUE(fs::exists(Report()));
+        EXPECT_FALSE(ReadReport()["stateChanges"].empty());
+    }
+}
+
+// ---- in a window (a private X server)
+
+class Xvfb {
+public:
+    Xvfb() {
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        _pid = fork();
+        if (_pid == 0) {
+            close(fds[0]);
+            const std::string fd = std::to_string(fds[1]);
+            const int null = ::open("/dev/null", O_WRONLY);
+            dup2(null, 1);
+            dup2(null, 2);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "800x1400x24",
+                   "-nolisten", "tcp", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        char buffer[32] = {};
+        const ssize_t n = read(fds[0], buffer, sizeof buffer - 1);
+        close(fds[0]);
+        if (n > 0) _display = ":" + std::string(buffer, static_cast<size_t>(n - 1));
+    }
+    ~Xvfb() {
+        if (_pid > 0) {
+            kill(_pid, SIGTERM);
+            waitpid(_pid, nullptr, 0);
+        }
+    }
+    Xvfb(const Xvfb&) = delete;
+    Xvfb& operator=(const Xvfb&) = delete;
+    const std::string& display() const { return _display; }
+
+private:
+    pid_t _pid = -1;
+    std::string _display;
+};
+
+bool HaveProgram(const char* name) {
+    return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+class WindowedRunTest : public GameExecutableTest {
+protected:
+    void SetUp() override {
+        if (!HaveProgram("Xvfb")) GTEST_SKIP() << "no Xvfb";
+        _x = std::make_unique<Xvfb>();
+        if (_x->display().empty()) GTEST_SKIP() << "Xvfb did not start";
+    }
+    // Points a run at the private X server.
+    void Windowed(GameRun& run) {
+        run.Set("DISPLAY", _x->display())
+            .Set("SDL_AUDIODRIVER", "dummy")
+            .Unset("SDL_VIDEODRIVER")
+            .Unset("WAYLAND_DISPLAY");
+    }
+    std::unique_ptr<Xvfb> _x;
+};
+
+// A window closed by its session (SIGHUP) ends like a headless run: report, 128 + 1.
+TEST_F(WindowedRunTest, HangUpEndsTheWindowedRunWithItsReport) {
+    GameRun run(
+        {"--seconds", "100000", "--data-dir", Data().string(), "--report", Report().string()});
+    Windowed(run);
+    run.Start();
+    ASSERT_TRUE(WaitFor([&] { return run.ErrSoFar().find("window:") != std::string::npos; }, 60s));
+    // Past the boot scene's logo (4 s), into the game scene's first state changes.
+    std::this_thread::sleep_for(5500ms);
+    run.Signal(SIGHUP);
+    const Outcome o = run.Wait(60s);
+    EXPECT_EQ(o.exitCode, 128 + SIGHUP) << o.err;
+    ASSERT_TRUE(fs::exists(Report()));
+    EXPECT_FALSE(ReadReport()["stateChanges"].empty());
+}
+
+TEST_F(WindowedRunTest, ScreenshotToAFullDiskExitsOne) {
+    GameRun run({"--frames", "3", "--data-dir", Data().string(), "--screenshot", "/dev/full"});
+    Windowed(run);
+    const Outcome o = run.Run(60s);
+    EXPECT_EQ(o.exitCode, 1) << o.err;
+    EXPECT_EQ(CountOf(o.err, "/dev/full"), 1) << o.err;
+}
+
+// A data fault at start in a window someone sees: one line on stderr naming the file, and a
+// message box over the window; the game exits 1 once the box is dismissed (here: killed).
+TEST_F(WindowedRunTest, DataFaultShowsAMessageBox) {
+    if (!HaveProgram("xwininfo")) GTEST_SKIP() << "no xwininfo";
+    const fs::path assets = _dir.path() / "assets";
+    fs::copy(SPARK_SOURCE_ASSETS, assets, fs::copy_options::recursive);
+    std::ofstream(assets / "project.json", std::ios::trunc) << "{";
+    GameRun run({"--seconds", "100000", "--data-dir", Data().string()});
+    Windowed(run);
+    run.Set("SPARK_ASSETS", assets.string());
+    run.Start();
+    const std::string listWindows = "xwininfo -display " + _x->display() + " -root -tree";
+    const bool boxShown = WaitFor(
+        [&] {
+            std::string listing;
+            if (FILE* pipe = popen(listWindows.c_str(), "r")) {
+                char buffer[512];
+                while (fgets(buffer, sizeof buffer, pipe)) listing += buffer;
+                pclose(pipe);
+            }
+            return listing.find("Spark Squad cannot start") != std::string::npos;
+        },
+        60s);
+    EXPECT_TRUE(boxShown);
+    const std::string err = run.ErrSoFar();
+    EXPECT_EQ(CountOf(err, "[error]"), 1) << err;
+    EXPECT_NE(err.find("project.json"), std::string::npos) << err;
+    run.Signal(SIGKILL);
+    run.Wait(30s);
+}
+
+}  // namespace
