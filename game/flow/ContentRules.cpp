@@ -17,6 +17,11 @@
 #include "game/flow/GameplayController.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/LogoSceneController.h"
+#include "game/ui/InGamePanel.h"
+#include "game/ui/LoadingPanel.h"
+#include "game/ui/MenuPanel.h"
+#include "game/ui/MoneyPanel.h"
+#include "game/ui/SettingsPanel.h"
 #include "game/ui/UIManager.h"
 
 namespace game {
@@ -57,6 +62,20 @@ void CheckGameManager(const GameManager& m, const Site& site) {
     if (!m.uiManager) site.Fail("uiManager", "the UI manager is missing");
     if (!m.gameplayController)
         site.Fail("gameplayController", "the gameplay controller is missing");
+}
+
+void CheckUIManager(const UIManager& ui, const Site& site) {
+    const std::pair<const char*, bool> panels[] = {
+        {"menuPanel", static_cast<bool>(ui.menuPanel)},
+        {"inGamePanel", static_cast<bool>(ui.inGamePanel)},
+        {"winPanel", static_cast<bool>(ui.winPanel)},
+        {"failPanel", static_cast<bool>(ui.failPanel)},
+        {"moneyPanel", static_cast<bool>(ui.moneyPanel)},
+        {"settingsPanel", static_cast<bool>(ui.settingsPanel)},
+        {"loadingPanel", static_cast<bool>(ui.loadingPanel)}};
+    for (const auto& [field, set] : panels) {
+        if (!set) site.Fail(field, "the panel is missing");
+    }
 }
 
 void CheckGameplayController(const GameplayController& g, const Site& site) {
@@ -174,6 +193,7 @@ void ContentRules::Register() {
         ContentCheck::Register<LogoSceneController>(CheckLogoScene);
         ContentCheck::Register<GameManager>(CheckGameManager);
         ContentCheck::Register<GameplayController>(CheckGameplayController);
+        ContentCheck::Register<UIManager>(CheckUIManager);
         ContentCheck::Register<LevelManager>(CheckLevelList);
         ContentCheck::Register<GameConfigs>(CheckConfigs);
         ContentCheck::Register<AudioResourceFile>(CheckCueTable);
