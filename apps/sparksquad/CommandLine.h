@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "apps/sparksquad/WindowFlags.h"
+
 namespace sparksquad {
 
 struct Options {
@@ -22,6 +24,7 @@ struct Options {
     bool autoplay = false;
     int levels = 0;
     std::string screenshot;
+    WindowFlags window;  // --window, --pixel-ratio, --scene-max-pixel-ratio
 };
 
 // Parses argv. Returns the options, or sets `exitCode` (0 after --help or --version, 2 for a

@@ -91,7 +91,8 @@ std::unique_ptr<engine::DesktopApp> OpenWindow(const Options& o) {
     engine::DesktopApp::Options wo;
     wo.hidden = !o.screenshot.empty();
     wo.liveAudio = o.screenshot.empty();  // a picture needs no sound device
-    desktop->Open(720, 1280, wo);
+    wo.pixelRatio = o.window.pixelRatio;
+    desktop->Open(o.window.OpenSize().x, o.window.OpenSize().y, wo);
     static game::DebugOptions debugOptions;
     AddDebugOptionsToConsole(desktop->console(), debugOptions);
     return desktop;
@@ -110,9 +111,10 @@ int DataFault(const engine::DataError& e, engine::DesktopApp* desktop, const Opt
 
 int Run(const Options& o, engine::DesktopApp* desktop) {
     engine::World world;
-    engine::AssetDatabase::Get().LoadProjectSettings();
+    const engine::ProjectSettings settings = engine::AssetDatabase::Get().LoadProjectSettings();
     // Every fault of the content a run could meet stops it here, before the first frame.
     engine::ContentCheck::Run(engine::AssetDatabase::Get());
+    sparksquad::ApplyDisplaySettings(settings.display, o.window, desktop);
     game::RunReport* report = o.report.empty() ? nullptr : &game::RunReport::Begin();
     game::DebugOptionRunner* runner = nullptr;
     if (!o.debugOptions.empty()) {

@@ -1,5 +1,6 @@
 #include "engine/assets/ProjectSettings.h"
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -82,6 +83,19 @@ ProjectSettings ProjectSettings::Load(const std::string& file) {
     if (j.contains("scenes")) {
         ReadContext::Scope s(c, "scenes");
         FieldTraits<std::vector<std::string>>::Read(j["scenes"], settings.scenes, c);
+    }
+    if (j.contains("display")) {
+        ReadContext::Scope s(c, "display");
+        const Json& d = j["display"];
+        if (!d.is_object()) c.Fail("expected an object");
+        auto readLimit = [&](const char* key, float& out) {
+            if (!d.contains(key)) return;
+            ReadContext::Scope k(c, key);
+            FieldTraits<float>::Read(d[key], out, c);
+            if (!(out >= 0) || !std::isfinite(out)) c.Fail("expected 0 (no limit) or more");
+        };
+        readLimit("maxAspect", settings.display.maxAspect);
+        readLimit("sceneMaxPixelRatio", settings.display.sceneMaxPixelRatio);
     }
     Layers::Configure(names, collides, tags);
     return settings;

@@ -130,7 +130,7 @@ private:
         bool removed = false;
         for (const Sub& s : *_subs) {
             if (!removed && pred(s)) {
-                removed = true;  // like a delegate: one removal per call
+                removed = true;  // one removal per call: the oldest match, later ones stay
                 continue;
             }
             next->push_back(s);

@@ -190,7 +190,9 @@ private:
 template <class T>
 Handle(T*) -> Handle<T>;
 
-// Unity-style "unset or destroyed" test for raw pointers held within one call.
+// False for a null pointer and for an object marked for destruction: the "unset or destroyed"
+// test for raw pointers held within one call (a freed object cannot be tested this way; keep a
+// Handle across calls).
 inline bool IsAlive(const Object* o) {
     return o && !o->IsDestroyMarked();
 }

@@ -278,7 +278,8 @@ private:
     std::vector<uint32_t> _freeRoutines;
 };
 
-// Unity-style free functions on the current world.
+// Cloning, destroying and finding in the current world: the World members above, called on
+// World::Current() (so they throw when there is no world).
 GameObject* Instantiate(const GameObject* src, Transform* parent = nullptr);
 GameObject* Instantiate(const GameObject* src, const glm::vec3& position, const glm::quat& rotation,
                         Transform* parent = nullptr);

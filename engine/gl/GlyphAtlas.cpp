@@ -157,6 +157,8 @@ const GlyphAtlas::Glyph& GlyphAtlas::GetGlyph(Font& font, uint32_t codepoint) {
             g.x1 = static_cast<float>(argb->w);
             g.y1 = font.ascent;
             g.y0 = font.ascent - static_cast<float>(argb->h);
+            g.ink = {static_cast<float>(minx), static_cast<float>(miny), static_cast<float>(maxx),
+                     static_cast<float>(maxy)};
             g.empty = false;
             if (!_dirty) {
                 _dirtyMinY = y;

@@ -26,6 +26,8 @@ public:
         glm::vec4 uv{0};  // u0, v0 (top), u1, v1 (bottom)
         // Box relative to the pen on the baseline, in the font's pixels, y up.
         float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        // The inked part of that box (the font's glyph metrics), same units.
+        glm::vec4 ink{0};  // x0, y0, x1, y1
         float advance = 0;
         bool empty = true;  // nothing to draw (a space)
     };

@@ -535,15 +535,11 @@ void SceneRenderer::DrawLines(const glm::mat4& viewProj) {
     ++_stats.drawCalls;
 }
 
-void SceneRenderer::Draw(Camera& camera, int fbWidth, int fbHeight, GlResources& res,
+void SceneRenderer::Draw(Camera& camera, const glm::ivec4& viewport, GlResources& res,
                          UiRenderer& ui, bool debugLines) {
     _res = &res;
     _stats = {};
-    const glm::vec4 vr = camera.viewportRect;
-    const int vx = static_cast<int>(std::lround(vr.x * fbWidth)),
-              vy = static_cast<int>(std::lround(vr.y * fbHeight));
-    const int vw = static_cast<int>(std::lround(vr.z * fbWidth)),
-              vh = static_cast<int>(std::lround(vr.w * fbHeight));
+    const int vx = viewport.x, vy = viewport.y, vw = viewport.z, vh = viewport.w;
     if (vw <= 0 || vh <= 0) return;
     glViewport(vx, vy, vw, vh);
     glEnable(GL_SCISSOR_TEST);

@@ -45,8 +45,9 @@ public:
     // depth.
     void Collect(World& world);
     const std::vector<Camera*>& cameras() const { return _cameras; }
-    // Draws one camera's view into its viewport of a framebuffer of `fbWidth` x `fbHeight`.
-    void Draw(Camera& camera, int fbWidth, int fbHeight, GlResources& res, UiRenderer& ui,
+    // Draws one camera's view into `viewport` (x, y, width, height in pixels) of the bound
+    // framebuffer.
+    void Draw(Camera& camera, const glm::ivec4& viewport, GlResources& res, UiRenderer& ui,
               bool debugLines);
     const Stats& stats() const { return _stats; }
 

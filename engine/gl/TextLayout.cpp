@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/core/Transform.h"
 #include "engine/ui/Sprite.h"
+#include "engine/ui/Text.h"
 
 namespace engine {
 
@@ -33,7 +35,9 @@ void TextLayout::Layout(GlyphAtlas& atlas, GlyphAtlas::Font& font, float fontSiz
                 quads.push_back({{current->width, y0},
                                  {current->width + w, y0 + h},
                                  item.sprite->uv(),
-                                 item.sprite});
+                                 item.sprite,
+                                 {current->width, y0},
+                                 {current->width + w, y0 + h}});
                 ++current->quadCount;
             }
             current->width += w;
@@ -57,7 +61,9 @@ void TextLayout::Layout(GlyphAtlas& atlas, GlyphAtlas::Font& font, float fontSiz
                 quads.push_back({{current->width + g.x0 * scale, g.y0 * scale},
                                  {current->width + g.x1 * scale, g.y1 * scale},
                                  g.uv,
-                                 nullptr});
+                                 nullptr,
+                                 {current->width + g.ink.x * scale, g.ink.y * scale},
+                                 {current->width + g.ink.z * scale, g.ink.w * scale}});
                 ++current->quadCount;
             }
             current->width += g.advance * scale * (cp == '\t' ? 4.f : 1.f);
@@ -123,13 +129,51 @@ void TextLayout::Layout(GlyphAtlas& atlas, GlyphAtlas::Font& font, float fontSiz
             const Piece& pc = pieces[p];
             for (size_t q = 0; q < pc.quadCount; ++q) {
                 Quad quad = quads[pc.firstQuad + q];
-                quad.min += glm::vec2(pen, baseline);
-                quad.max += glm::vec2(pen, baseline);
+                const glm::vec2 at(pen, baseline);
+                quad.min += at;
+                quad.max += at;
+                quad.inkMin += at;
+                quad.inkMax += at;
                 out.push_back(quad);
             }
             pen += pc.width;
         }
     }
+}
+
+bool TextLayout::LayoutLabel(GlyphAtlas& atlas, const Text& text, bool overlay,
+                             std::vector<Item>& scratch, std::vector<Quad>& out) {
+    out.clear();
+    RectTransform* rt = text.rectTransform();
+    if (!rt || text.text().empty()) return false;
+    const glm::mat4& m = text.transform()->localToWorldMatrix();
+    const float worldScale = glm::length(glm::vec3(m[1]));
+    const float pixels =
+        overlay ? text.fontSize * worldScale : std::clamp(text.fontSize, 24.f, 96.f);
+    GlyphAtlas::Font* font = nullptr;
+    try {
+        font = &atlas.GetFont(GlyphAtlas::FontFile(text.font.get(), false),
+                              std::clamp(static_cast<int>(std::lround(pixels)), 6, 256));
+    } catch (const std::exception&) {
+        return false;
+    }
+    scratch.clear();
+    for (const Text::Run& run : text.runs()) {
+        if (run.kind == TextMarkup::Run::Kind::Sprite) {
+            scratch.push_back({Item::Kind::Sprite, nullptr, run.sprite});
+        } else {
+            scratch.push_back({Item::Kind::Text, &run.text, nullptr});
+        }
+    }
+    const Rect r = rt->rect();
+    Box box;
+    box.min = r.min();
+    box.max = r.max();
+    const int a = static_cast<int>(text.alignment);
+    box.alignX = (a % 3) * 0.5f;
+    box.alignY = 1.f - (a / 3) * 0.5f;
+    Layout(atlas, *font, text.fontSize, scratch, box, out);
+    return true;
 }
 
 }  // namespace engine

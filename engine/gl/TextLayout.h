@@ -11,6 +11,7 @@
 namespace engine {
 
 class Sprite;
+class Text;
 
 class TextLayout {
 public:
@@ -24,6 +25,7 @@ public:
         glm::vec2 min, max;
         glm::vec4 uv;                    // u0, v0 (top), u1, v1
         const Sprite* sprite = nullptr;  // null: a glyph of the atlas
+        glm::vec2 inkMin{0}, inkMax{0};  // what a glyph inks inside min..max (a sprite: all)
     };
     struct Box {
         glm::vec2 min{0}, max{0};  // the area text aligns in
@@ -36,6 +38,14 @@ public:
     // local units.
     static void Layout(GlyphAtlas& atlas, GlyphAtlas::Font& font, float fontSize,
                        const std::vector<Item>& items, const Box& box, std::vector<Quad>& out);
+
+    // A label laid out as the renderer draws it, quads in the label's local units, `out`
+    // replaced. On an overlay canvas the font is rasterised at the pixels the label covers
+    // (fontSize × the node's world scale), so scaled canvases keep sharp text. False when the
+    // label shows nothing or its font cannot be opened. Needs no GL context (the atlas uploads
+    // only when its texture is asked for).
+    static bool LayoutLabel(GlyphAtlas& atlas, const Text& text, bool overlay,
+                            std::vector<Item>& scratch, std::vector<Quad>& out);
 
 private:
     struct Piece {

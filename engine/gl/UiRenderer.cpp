@@ -274,38 +274,10 @@ void UiRenderer::DrawParticles(UiParticleEmitter& emitter, GlResources& res) {
 }
 
 void UiRenderer::DrawText(Text& text, bool overlay, GlResources& res) {
-    RectTransform* rt = text.rectTransform();
-    if (!rt || text.text().empty()) return;
     const Color color = text.DrawColor();
     if (color.a <= 0.f) return;
+    if (!TextLayout::LayoutLabel(res.atlas, text, overlay, _items, _quads)) return;
     const glm::mat4& m = text.transform()->localToWorldMatrix();
-    const float worldScale = glm::length(glm::vec3(m[1]));
-    const float pixels =
-        overlay ? text.fontSize * worldScale : std::clamp(text.fontSize, 24.f, 96.f);
-    GlyphAtlas::Font* font = nullptr;
-    try {
-        font = &res.atlas.GetFont(GlyphAtlas::FontFile(text.font.get(), false),
-                                  std::clamp(static_cast<int>(std::lround(pixels)), 6, 256));
-    } catch (const std::exception&) {
-        return;
-    }
-    _items.clear();
-    for (const Text::Run& run : text.runs()) {
-        if (run.kind == TextMarkup::Run::Kind::Sprite) {
-            _items.push_back({TextLayout::Item::Kind::Sprite, nullptr, run.sprite});
-        } else {
-            _items.push_back({TextLayout::Item::Kind::Text, &run.text, nullptr});
-        }
-    }
-    const Rect r = rt->rect();
-    TextLayout::Box box;
-    box.min = r.min();
-    box.max = r.max();
-    const int a = static_cast<int>(text.alignment);
-    box.alignX = (a % 3) * 0.5f;
-    box.alignY = 1.f - (a / 3) * 0.5f;
-    _quads.clear();
-    TextLayout::Layout(res.atlas, *font, text.fontSize, _items, box, _quads);
     const GLuint atlasTex = res.atlas.texture();
     const glm::vec4 col = color.ToVec4();
     const glm::vec4 spriteCol{1, 1, 1, color.a};

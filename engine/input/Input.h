@@ -8,7 +8,10 @@
 // dispatched) from the events the backend delivered since the previous sample. A press and a
 // release that both arrive before one sample give a frame with both edges and the pointer not
 // held, so a very quick tap is never lost.
-#include <array>
+//
+// The snapshot belongs to the current world (its InputSystem), as frame numbers do: a new world
+// starts idle and samples its own first frame, whatever an earlier world left behind. Outside a
+// world everything reads idle. The backend is the device and is process-wide.
 #include <cstdint>
 #include <glm/vec2.hpp>
 #include <memory>
@@ -92,18 +95,18 @@ public:
     };
 
     // The primary pointer.
-    static bool PointerWentDown() { return s_pointerDown; }
-    static bool PointerHeld() { return s_pointerHeld; }
-    static bool PointerWentUp() { return s_pointerUp; }
-    static glm::vec2 PointerPosition() { return s_pointerPosition; }
+    static bool PointerWentDown();
+    static bool PointerHeld();
+    static bool PointerWentUp();
+    static glm::vec2 PointerPosition();
     // Pixels the pointer moved since the previous sample (0 on frames without movement).
-    static glm::vec2 PointerDelta() { return s_pointerDelta; }
+    static glm::vec2 PointerDelta();
 
     // Keys. An out-of-range key raises std::out_of_range naming "key".
     static bool GetKeyDown(Key key);
     static bool GetKey(Key key);
     static bool GetKeyUp(Key key);
-    static bool AnyKeyDown() { return s_anyKeyDown; }
+    static bool AnyKeyDown();
 
     // The source of events. Without a backend the input stays idle (nothing held, no edges).
     static void SetBackend(std::unique_ptr<InputBackend> backend);
@@ -118,24 +121,19 @@ public:
         return ref;
     }
 
-    // Takes the events delivered since the last sample and recomputes the snapshot. Runs at
-    // most once per frame number: whoever needs input first in a frame samples it, later
-    // calls with the same frame are ignored.
-    static void Sample(uint64_t frame);
-    // Back to the start state, backend removed (between test worlds).
+    // Samples the current world's input for its current frame (InputSystem::Sample): whoever
+    // needs input first in a frame samples it, later calls in the same frame are ignored.
+    static void Sample();
+    // Back to the start state: backend removed, the current world's snapshot idle (between
+    // test worlds).
     static void Reset();
 
-private:
     static constexpr size_t kKeyCount = static_cast<size_t>(Key::Count);
+    // The index of `key` in per-key tables; std::out_of_range naming "key" past the last one.
     static size_t KeyIndex(Key key);
 
+private:
     static std::unique_ptr<InputBackend> s_backend;
-    static bool s_sampledOnce;
-    static uint64_t s_lastFrame;
-    static bool s_pointerDown, s_pointerHeld, s_pointerUp;
-    static glm::vec2 s_pointerPosition, s_pointerDelta;
-    static bool s_anyKeyDown;
-    static std::array<bool, kKeyCount> s_keyDown, s_keyHeld, s_keyUp;
 };
 
 }  // namespace engine

@@ -7,16 +7,16 @@
 namespace engine {
 
 CharacterController::CollisionFlags CharacterController::Move(const glm::vec3& motion) {
-    if (!inPhysicsWorld()) return None;
+    if (!inPhysicsWorld()) return CollisionFlags::None;
     PhysicsSystem& system = PhysicsSystem::Get();
     // Sweep against where everything is now, this mover included.
     system.SyncPoses();
     const glm::vec3 before = transform()->position();
-    const PhysicsWorld::CharacterMove move =
+    const CharacterMover::Move move =
         system.world().MoveCharacter(proxy(), motion, _skinWidth, _slopeLimit, _stepOffset);
     transform()->SetPosition(move.position);
     _flags = static_cast<CollisionFlags>(move.flags);
-    _grounded = (move.flags & Below) != 0;
+    _grounded = (move.flags & CollisionFlags::Below) != 0;
     const float dt = Time::deltaTime();
     _velocity = dt > 0 ? (move.position - before) / dt : glm::vec3(0);
     return _flags;

@@ -4,6 +4,7 @@
 // raise trigger enter and exit like any collider, but never a collision begin.
 #include <glm/glm.hpp>
 
+#include "engine/physics/CharacterMover.h"
 #include "engine/physics/Collider.h"
 
 namespace engine {
@@ -19,8 +20,8 @@ class CharacterController : public Collider {
         t.Field("stepOffset", &CharacterController::_stepOffset);
     }
 
-    // What the last move touched.
-    enum CollisionFlags : unsigned { None = 0, Sides = 1, Above = 2, Below = 4 };
+    // What the last move touched (the character mover's bits).
+    using CollisionFlags = CharacterMover::CollisionFlags;
 
     // Moves by `motion` (world units) at once. A mover that is not in the physics world
     // (disabled, or its object inactive) does not move.
@@ -63,7 +64,7 @@ private:
     float _stepOffset = 0.3f;  // highest step (or seam) climbed without stopping
     float _verticalSpeed = 0.0f;
     bool _grounded = false;
-    CollisionFlags _flags = None;
+    CollisionFlags _flags = CollisionFlags::None;
     glm::vec3 _velocity{0};
 };
 

@@ -31,7 +31,7 @@ bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, Rayca
                       float maxDistance, int layerMask) {
     PhysicsSystem& system = PhysicsSystem::Get();
     system.SyncPoses();
-    PhysicsWorld::RaycastHit h;
+    PhysicsQueries::RaycastHit h;
     if (!system.world().Raycast(origin, direction, maxDistance, static_cast<uint32_t>(layerMask),
                                 &h)) {
         return false;

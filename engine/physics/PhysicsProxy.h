@@ -1,9 +1,9 @@
 #pragma once
 // Bullet's side of one collider: the settings its component authored, and the Bullet collision
-// object and shape built from them. PhysicsWorld creates the Bullet objects on first Add and
-// keeps them for later re-adds. A proxy that leaves stays parked in Bullet's broadphase (without
-// pairs, filtered out of everything) until it comes back or is destroyed, so a pooled object
-// that is switched off and on again allocates nothing.
+// object and shape built from them. The world's membership creates the Bullet objects on first
+// Add and keeps them for later re-adds. A proxy that leaves stays parked in Bullet's broadphase
+// (without pairs, filtered out of everything) until it comes back or is destroyed, so a pooled
+// object that is switched off and on again allocates nothing.
 #include <cstdint>
 #include <memory>
 
@@ -56,7 +56,11 @@ public:
     bool pairsAsStatic() const { return isStatic && kind == Kind::Collider; }
 
 private:
+    // The physics world and its parts keep the Bullet side in step with the settings.
     friend class PhysicsWorld;
+    friend class PhysicsMembership;
+    friend class ContactTracker;
+    friend class CharacterMover;
 
     PhysicsWorld* _world = nullptr;        // the world it takes part in
     PhysicsWorld* _bulletWorld = nullptr;  // holds its Bullet object, taking part or parked

@@ -106,7 +106,6 @@ std::filesystem::path SetAside(const std::filesystem::path& file, std::string& r
     return target;
 }
 
-// Runs one statement that returns a single integer. Returns SQLite's result code.
 // Runs a statement that yields one row and hands its first column to `read`; SQLITE_OK, or the
 // error with its message in `reason`.
 template <class Read>
@@ -601,11 +600,12 @@ void KeyValueStore::DeleteAll() {
 template <class Bind>
 void KeyValueStore::Write(sqlite3_stmt* KeyValueStore::*statement, const char* what,
                           std::string_view key, Bind bind) {
-    // Outside an explicit transaction each statement commits on its own: the change is on disk
-    // when step returns. A write that finds no room first folds the log into the file and tries
-    // again, so the log goes on in the space it already has (a nearly full disk keeps saving).
-    // A failed write to the file moves the store to memory and tries once more there, so the
-    // game keeps seeing the value it just set.
+    // Outside an explicit transaction each statement commits on its own: the change is in the
+    // write-ahead log when step returns, so a crash of the game cannot lose it (the log reaches
+    // the disk at the next checkpoint). A write that finds no room first folds the log into the
+    // file and tries again, so the log goes on in the space it already has (a nearly full disk
+    // keeps saving). A failed write to the file moves the store to memory and tries once more
+    // there, so the game keeps seeing the value it just set.
     bool retriedAfterCheckpoint = false;
     for (int attempt = 0; attempt < 3; ++attempt) {
         std::string reason;

@@ -1,8 +1,8 @@
 #pragma once
 // The save store: a small persistent map from text keys to ints or floats, kept in one SQLite
-// file in the data folder. Every set is its own committed transaction, so a value written is
-// on disk when the call returns and a crash or power cut never loses more than the set that
-// was in flight.
+// file in the data folder. Every set is its own committed transaction before the call returns,
+// so a crash or a kill of the game never loses it; a power cut may lose the last sets before
+// it (the commit does not wait for the disk), never the file's soundness.
 //
 // The store never stops the game. A file that is not ours (not SQLite, another program's
 // database, a truncated or scrambled copy) is moved aside with a timestamp and the store starts

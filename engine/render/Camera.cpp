@@ -19,8 +19,12 @@ Camera* Camera::main() {
 }
 
 glm::vec4 Camera::pixelRect() const {
-    const float sw = static_cast<float>(Screen::width()), sh = static_cast<float>(Screen::height());
-    return {viewportRect.x * sw, viewportRect.y * sh, viewportRect.z * sw, viewportRect.w * sh};
+    return PixelRectIn(glm::vec4(Screen::viewArea()));
+}
+
+glm::vec4 Camera::PixelRectIn(const glm::vec4& area) const {
+    return {area.x + viewportRect.x * area.z, area.y + viewportRect.y * area.w,
+            viewportRect.z * area.z, viewportRect.w * area.w};
 }
 
 float Camera::aspect() const {

@@ -21,15 +21,18 @@ public:
     float farClipPlane = 1000;
     ClearMode clearMode = ClearMode::Skybox;
     Color backgroundColor{0.19f, 0.3f, 0.47f, 1};
-    // Part of the screen drawn into, as fractions: x, y (bottom-left), width, height.
+    // Part of the screen's view area drawn into, as fractions: x, y (bottom-left), width,
+    // height (see Screen: the whole screen unless it is wider than its max aspect).
     glm::vec4 viewportRect{0, 0, 1, 1};
     int depth = 0;  // cameras draw in ascending depth
 
     // The first enabled camera on an active object tagged "MainCamera", or null.
     static Camera* main();
 
-    // Viewport in pixels: x, y of the bottom-left corner, width, height.
+    // Viewport in screen pixels: x, y of the bottom-left corner, width, height.
     glm::vec4 pixelRect() const;
+    // The same inside `area` (x, y, width, height), for a framebuffer other than the screen.
+    glm::vec4 PixelRectIn(const glm::vec4& area) const;
     int pixelWidth() const { return static_cast<int>(pixelRect().z); }
     int pixelHeight() const { return static_cast<int>(pixelRect().w); }
     float aspect() const;

@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Statics.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/UiCast.h"
 
 namespace engine {
@@ -22,8 +23,8 @@ void Canvas::ResetStatics() {
     s_enableCounter = 0;
 }
 
-glm::vec2 Canvas::screenSize() {
-    return {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+glm::vec4 Canvas::viewArea() {
+    return glm::vec4(Screen::viewArea());
 }
 
 RectTransform* Canvas::rectTransform() const {
@@ -49,12 +50,9 @@ int Canvas::EffectiveSortingOrder() const {
 }
 
 float Canvas::EffectiveScaleFactor() const {
-    if (referenceResolution.x > 0 && referenceResolution.y > 0) {
-        const float lw = std::log(screenSize().x / referenceResolution.x);
-        const float lh = std::log(screenSize().y / referenceResolution.y);
-        const float m = std::clamp(matchWidthOrHeight, 0.f, 1.f);
-        return std::exp(lw + (lh - lw) * m);
-    }
+    if (const CanvasScaler* scaler = UiGetComponent<CanvasScaler>(gameObject());
+        scaler && scaler->enabled())
+        return scaler->ScaleFactor();
     return scaleFactor > 0 ? scaleFactor : 1.f;
 }
 
@@ -75,8 +73,9 @@ void Canvas::UpdateLayout() {
     RectTransform* rt = rectTransform();
     if (rt && isRootCanvas() && renderMode == RenderMode::ScreenSpaceOverlay) {
         const float s = EffectiveScaleFactor();
-        rt->DriveAsCanvasRoot(screenSize() / s, {screenSize().x * 0.5f, screenSize().y * 0.5f, 0},
-                              s);
+        const glm::vec4 area = viewArea();
+        rt->DriveAsCanvasRoot(glm::vec2(area.z, area.w) / s,
+                              {area.x + area.z * 0.5f, area.y + area.w * 0.5f, 0}, s);
     }
     SyncTree(transform(), rt ? rt->parentRect() : Rect{});
 }

@@ -1,18 +1,17 @@
 #pragma once
 // Canvas: the root of a UI hierarchy. An overlay canvas draws over the screen in pixels: its
-// root node sits at the screen centre with the screen's size (divided by the scale factor), so a
-// world position under it is a screen pixel with y up. A world-space canvas is an ordinary rect
-// in the 3D scene (damage numbers, labels over objects); it is drawn with the scene and does not
-// take pointer input.
+// root node sits at the centre of the screen's view area (see Screen) with the area's size
+// divided by the scale factor, and is scaled by that factor, so a world position under it is a
+// screen pixel with y up. A world-space canvas is an ordinary rect in the 3D scene (damage
+// numbers, labels over objects); it is drawn with the scene and does not take pointer input.
 //
 // Sort order decides both drawing and hits across canvases: a higher sortingOrder draws later
 // and is hit first; equal orders go by the order the canvases were enabled. A canvas nested in
 // another belongs to its parent's drawing unless it sets overrideSorting.
 //
-// With a reference resolution the scale factor follows the screen:
-//   scale = exp(lerp(log(w / refW), log(h / refH), matchWidthOrHeight))
-// otherwise it is scaleFactor.
-#include <glm/vec2.hpp>
+// The scale factor is the canvas's own scaleFactor, unless an enabled CanvasScaler on the same
+// object sets it from the screen (a reference resolution and a match rule).
+#include <glm/vec4.hpp>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -29,19 +28,16 @@ class Canvas : public Behaviour {
         t.Field("sortingOrder", &Canvas::sortingOrder);
         t.Field("overrideSorting", &Canvas::overrideSorting);
         t.Field("scaleFactor", &Canvas::scaleFactor);
-        t.Field("referenceResolution", &Canvas::referenceResolution);
-        t.Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
     }
 
     RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
     int sortingOrder = 0;
     bool overrideSorting = false;
-    float scaleFactor = 1.f;
-    glm::vec2 referenceResolution{0, 0};  // zero: use scaleFactor as it is
-    float matchWidthOrHeight = 0.f;
+    float scaleFactor = 1.f;  // without a scaler; 0 or less counts as 1
 
-    // The screen in pixels (see Screen: the window sets it; 720 x 1280 until then).
-    static glm::vec2 screenSize();
+    // The part of the screen an overlay canvas fills, in pixels: x, y, width, height (see
+    // Screen: the window sets it; 720 x 1280 until then).
+    static glm::vec4 viewArea();
 
     // A canvas is a root when no enabled canvas above it draws it.
     bool isRootCanvas() const;

@@ -4,7 +4,6 @@
 
 #include "engine/core/Guard.h"
 #include "engine/core/Statics.h"
-#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -152,7 +151,7 @@ void EventSystem::UpdateHover(GameObject* top, const PointerEventData& e) {
 }
 
 void EventSystem::Process() {
-    Input::Sample(static_cast<uint64_t>(Time::frameCount()));
+    Input::Sample();
     const glm::vec2 pos = Input::PointerPosition();
     const bool wentDown = Input::PointerWentDown();
     const bool wentUp = Input::PointerWentUp();

@@ -4,6 +4,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -22,6 +23,7 @@ void RegisterUiTypes() {
     RectTransform::StaticType();
     Canvas::StaticType();
     CanvasGroup::StaticType();
+    CanvasScaler::StaticType();
     Graphic::StaticType();
     Image::StaticType();
     Text::StaticType();

@@ -76,8 +76,6 @@ void DesktopApp::Open(int width, int height, const Options& options) {
     wo.title = options.title;
     wo.hidden = options.hidden;
     _window = Window::Open(wo);
-    Log::Info("window: {}x{} points, {}x{} pixels, OpenGL {}", width, height,
-              _window->drawableSize().x, _window->drawableSize().y, _window->glDescription());
     _renderer = std::make_unique<GlRenderer>();
     _console.Init(_window->sdl(), _window->glContext());
     if (options.liveInput) {
@@ -92,13 +90,44 @@ void DesktopApp::Open(int width, int height, const Options& options) {
         if (auto rumble = SdlHapticsBackend::Open()) Haptics::SetBackend(std::move(rumble));
     }
     ApplySize();
+    const glm::ivec2 scene =
+        GlRenderer::ScaledSize(_window->drawableSize(), _renderer->sceneScale());
+    Log::Info("window: {}x{} points, {}x{} pixels (ratio {}), scene {}x{}, OpenGL {}", width,
+              height, _window->drawableSize().x, _window->drawableSize().y, Screen::pixelRatio(),
+              scene.x, scene.y, _window->glDescription());
     _lastCounter = SDL_GetPerformanceCounter();
+}
+
+float DesktopApp::PixelRatio() const {
+    if (_options.pixelRatio > 0) return _options.pixelRatio;
+    const float reported = _window->pixelScale().x;
+    return reported > 0 ? reported : 1.f;
+}
+
+float DesktopApp::SceneScale(float pixelRatio, float sceneMaxPixelRatio) {
+    if (!(sceneMaxPixelRatio > 0) || !(pixelRatio > 0)) return 1.f;
+    return std::min(1.f, sceneMaxPixelRatio / pixelRatio);
+}
+
+void DesktopApp::SetSceneMaxPixelRatio(float ratio) {
+    _options.sceneMaxPixelRatio = ratio;
+    if (!_window) return;
+    const float before = _renderer->sceneScale();
+    ApplySize();
+    if (_renderer->sceneScale() != before) {
+        const glm::ivec2 scene =
+            GlRenderer::ScaledSize(_window->drawableSize(), _renderer->sceneScale());
+        Log::Info("scene: {}x{} pixels", scene.x, scene.y);
+    }
 }
 
 void DesktopApp::ApplySize() {
     const glm::ivec2 d = _window->drawableSize();
     if (d.x < 1 || d.y < 1) return;
     Screen::SetSize(d.x, d.y);
+    Screen::SetPixelRatio(PixelRatio());
+    if (_renderer)
+        _renderer->SetSceneScale(SceneScale(Screen::pixelRatio(), _options.sceneMaxPixelRatio));
     if (SdlInputBackend* live = LiveInput()) live->SetViewport(_window->pixelScale(), d);
 }
 
@@ -132,7 +161,8 @@ void DesktopApp::RenderFrame() {
     World* world = World::FindCurrent();
     if (!world || !_renderer) return;
     const glm::ivec2 d = _window->drawableSize();
-    if (d.x != Screen::width() || d.y != Screen::height()) ApplySize();
+    if (d.x != Screen::width() || d.y != Screen::height() || PixelRatio() != Screen::pixelRatio())
+        ApplySize();
     const uint64_t t0 = SDL_GetPerformanceCounter();
     _renderer->Render(*world, d.x, d.y, _console.debugView);
     glFinish();

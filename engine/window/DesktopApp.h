@@ -37,6 +37,14 @@ public:
         bool liveAudio = true;    // SDL_mixer; off keeps the recording backend
         bool liveInput = true;    // SDL pointer and keys
         bool liveHaptics = true;  // SDL rumble when a device exists
+        // Device pixels per window point; 0 takes what the window reports (drawable pixels over
+        // window points). Set, it stands in for a dense screen on an ordinary display: open the
+        // window at points × ratio and say the ratio here.
+        float pixelRatio = 0;
+        // The most device pixels per window point the 3D scene draws at (the UI always draws at
+        // full resolution); 0 or less: no limit. At ratio 3 and 1.5 the scene draws at half
+        // the window's pixels.
+        float sceneMaxPixelRatio = 1.5f;
     };
 
     DesktopApp();
@@ -72,6 +80,11 @@ public:
     // The same, written as a PNG (throws std::runtime_error naming the file on failure).
     void Screenshot(const std::string& path);
 
+    // See Options::sceneMaxPixelRatio; applies from the next frame.
+    void SetSceneMaxPixelRatio(float ratio);
+    // The fraction of the framebuffer the 3D scene draws at for a pixel ratio and a limit.
+    static float SceneScale(float pixelRatio, float sceneMaxPixelRatio);
+
     // An error the player must see before the game exits: SDL's simple message box over the
     // window (blocks until it is dismissed).
     void ShowError(const std::string& title, const std::string& text);
@@ -91,6 +104,7 @@ public:
 private:
     void PollEvents();
     void ApplySize();
+    float PixelRatio() const;
     void RenderFrame();
     void Attach(World& world);
 

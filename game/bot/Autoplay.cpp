@@ -244,7 +244,7 @@ void Autoplay::Drive(float now) {
         // The bot's reading of the track is the player's, not the game's: keep it out of the
         // report's allocation figure.
         const engine::AllocationCounter::Excluded notTheGame;
-        _situation = AutoplayPilot::Survey(engine::World::Current(), _track);
+        _situation = TrackSurvey::Survey(engine::World::Current(), _track);
         _targetX = AutoplayPilot::ChooseLane(_situation, _targetX).targetX;
     }
     // Running but not getting anywhere: something holds the squad; try another lane for a bit.

@@ -3,7 +3,7 @@
 // scripted pointer and the UI event system (start, the upgrade cards it can afford, continue or
 // restart, tutorial buttons), and steering is a held pointer dragged sideways, which the game's
 // InputHandler turns into the swerve delta with its own dead zone. What to steer to comes from
-// AutoplayPilot, which reads the track ahead every other frame.
+// AutoplayPilot's choice of lane on TrackSurvey's reading of the track ahead, every other frame.
 //
 // Each level played (won or lost) becomes a LevelResult, handed to the run report when there is
 // one; with Options::levels set the bot stops after that many and reports finished().
@@ -123,7 +123,7 @@ private:
     int _frame = 0;
     float _targetX = 0;
     AutoplayPilot::Situation _situation;
-    AutoplayPilot::TrackIndex _track;
+    TrackIndex _track;
     std::chrono::steady_clock::time_point _levelWallStart;
     engine::Handle<InputHandler> _input;
     float _tutorialSeen = -1;

@@ -2,395 +2,18 @@
 
 #include <algorithm>
 #include <cmath>
-
-#include "engine/core/World.h"
-#include "engine/physics/BoxCollider.h"
-#include "engine/physics/CharacterController.h"
-#include "engine/physics/Collider.h"
-#include "game/combat/BulletController.h"
-#include "game/combat/ElectricBallWeaponController.h"
-#include "game/combat/HealthSystem.h"
-#include "game/combat/WeaponHandler.h"
-#include "game/combat/WeaponWithBulletController.h"
-#include "game/player/ElectricCharacterController.h"
-#include "game/player/PlayerController.h"
-#include "game/player/PlayerLinearMovement.h"
-#include "game/track/DoorController.h"
-#include "game/track/ElectricFillDoorController.h"
-#include "game/track/FillableDoorController.h"
-#include "game/track/FillableElectric.h"
-#include "game/track/FinalBreakableObjectController.h"
-#include "game/track/FireworkAreaController.h"
-#include "game/track/MoveObstacleWhenNearby.h"
-#include "game/track/ObstacleBase.h"
-#include "game/track/ObstacleWithGuns.h"
-#include "game/track/ObstacleWithHealth.h"
-#include "game/track/StickmanObstacle.h"
-#include "game/track/VoltageAreaController.h"
-#include "game/track/VoltageClockController.h"
-#include "game/track/WarzoneEnemyController.h"
+#include <glm/glm.hpp>
+#include <utility>
 
 namespace game {
 
 namespace {
 
-using Thing = AutoplayPilot::Thing;
-using Kind = AutoplayPilot::Thing::Kind;
+using Thing = TrackSurvey::Thing;
 
 constexpr float kBulletRadius = 0.15f;
 constexpr float kFanAngleDegrees = 20;  // the triple shot's side bullets
 constexpr float kDiscountPerSecond = 0.85f;
-// A rocket's landing zone: the blast hurts within one unit of it, plus a margin.
-constexpr float kRocketRadius = 1.1f;
-constexpr float kRocketWindow = 1.5f;
-
-// A live, enabled collider's footprint; false when the thing takes no contacts now.
-bool Footprint(const engine::Collider* c, Thing& t) {
-    if (!c || !c->enabled() || !c->gameObject()->activeInHierarchy()) return false;
-    const engine::Bounds b = c->bounds();
-    t.minX = b.min().x;
-    t.maxX = b.max().x;
-    t.minZ = b.min().z;
-    t.maxZ = b.max().z;
-    return true;
-}
-
-// Worth of one point of a door's value, by kind: every power-up helps about as much; a speed
-// door does nothing; money is spent on upgrades later.
-float DoorPointWorth(DoorController::DoorType type) {
-    switch (type) {
-        case DoorController::DoorType::MovementSpeed:
-            return 0.05f;
-        case DoorController::DoorType::Money:
-            return AutoplayPilot::MoneyWorth;
-        default:
-            return 1;
-    }
-}
-
-void SurveySquad(const BulletController* bullet, AutoplayPilot::Squad& q) {
-    PlayerController* pc = PlayerController::Instance();
-    if (!pc) return;
-    q.found = true;
-    const glm::vec3 p = pc->transform()->position();
-    q.positionXZ = {p.x, p.z};
-    if (auto* cc = pc->GetComponent<engine::CharacterController>()) q.radius = cc->radius();
-    if (PlayerLinearMovement* mv = pc->movement.get()) {
-        q.boundX = mv->boundX;
-        q.horizontalSpeed = mv->horizontalSpeed;
-        q.forwardSpeed = mv->enabled() ? mv->GetForwardSpeed() : 0;
-    }
-    q.voltage = pc->totalVoltage();
-    ElectricCharacterController* form = pc->currentCharacterController();
-    WeaponHandler* handler = form ? form->weaponHandler.get() : nullptr;
-    IWeapon* weapon = handler ? handler->currentActiveWeapon() : nullptr;
-    if (auto* gun = dynamic_cast<WeaponWithBulletController*>(weapon)) {
-        const float bulletSpeed = bullet ? bullet->bulletSpeed() : 100;
-        q.damage = gun->damage;
-        q.fireInterval = std::max(gun->fireRate, WeaponWithBulletController::MinFireRate);
-        q.bulletRange = gun->bulletDistance * bulletSpeed;
-        q.bullets = gun->numOfBullet();
-        q.tripleBullet = gun->numOfBullet() >= 3;
-    } else if (auto* ball = dynamic_cast<ElectricBallWeaponController*>(weapon)) {
-        q.damage = ball->damage;
-        q.fireInterval = std::max(ball->fireRate, 0.05f);
-        q.areaWeapon = true;
-        q.areaRange = ball->damageRange;
-    }
-}
-
-// The charge a fill door group will have once the batteries already sent to the pallet arrive.
-float ProjectedCharge(const ElectricFillDoorController& group,
-                      const std::vector<FillableElectric*>& batteries) {
-    float total = group.totalElectric();
-    const float groupZ = group.transform()->position().z;
-    for (const FillableElectric* b : batteries) {
-        if (!b->IsInteractable() && b->transform()->position().z < groupZ) total += b->filledValue;
-    }
-    return total;
-}
-
-}  // namespace
-
-void AutoplayPilot::TrackIndex::Refresh(engine::World& world) {
-    if (_world == &world && _madeCount == engine::ObjectTable::MadeCount()) return;
-    _world = &world;
-    _madeCount = engine::ObjectTable::MadeCount();
-    ++_rebuilds;
-    _entries.clear();
-    _bullet = nullptr;
-    // Sorted as a tree walk meets them, so the survey lists things in the order it always did.
-    for (engine::Behaviour* b : world.FindObjectsOfType<engine::Behaviour>(true)) {
-        if (!_bullet && dynamic_cast<BulletController*>(b)) _bullet = b;
-        Role role;
-        if (dynamic_cast<DoorController*>(b)) {
-            role = Role::Door;
-        } else if (dynamic_cast<ObstacleWithHealth*>(b)) {
-            role = Role::ObstacleWithHealth;
-        } else if (dynamic_cast<ObstacleBase*>(b)) {
-            role = Role::Obstacle;
-        } else if (dynamic_cast<VoltageAreaController*>(b)) {
-            role = Role::VoltageArea;
-        } else if (dynamic_cast<VoltageClockController*>(b)) {
-            role = Role::VoltageClock;
-        } else if (dynamic_cast<FillableElectric*>(b)) {
-            role = Role::Battery;
-        } else if (dynamic_cast<ElectricFillDoorController*>(b)) {
-            role = Role::FillDoorGroup;
-        } else if (dynamic_cast<FinalBreakableObjectController*>(b)) {
-            role = Role::Prize;
-        } else if (dynamic_cast<WarzoneEnemyController*>(b)) {
-            role = Role::WarzoneEnemy;
-        } else if (dynamic_cast<FireworkAreaController*>(b)) {
-            role = Role::Fireworks;
-        } else {
-            continue;
-        }
-        _entries.push_back({role, b});
-    }
-}
-
-BulletController* AutoplayPilot::TrackIndex::bullet() const {
-    return static_cast<BulletController*>(_bullet.get());
-}
-
-AutoplayPilot::Situation AutoplayPilot::Survey(engine::World& world, TrackIndex& index) {
-    using Role = TrackIndex::Role;
-    Situation s;
-    index.Refresh(world);
-    SurveySquad(index.bullet(), s.squad);
-    if (!s.squad.found) return s;
-
-    // What takes part now: alive, and on an object that is active.
-    std::vector<std::pair<Role, engine::Behaviour*>> live;
-    live.reserve(index.entries().size());
-    std::vector<FillableElectric*> batteries;
-    std::vector<ElectricFillDoorController*> groups;
-    for (const TrackIndex::Entry& e : index.entries()) {
-        engine::Behaviour* b = e.behaviour.get();
-        if (!engine::IsAlive(b) || !engine::IsAlive(b->gameObject()) ||
-            !b->gameObject()->activeInHierarchy())
-            continue;
-        live.emplace_back(e.role, b);
-        if (e.role == Role::Battery) batteries.push_back(static_cast<FillableElectric*>(b));
-        if (e.role == Role::FillDoorGroup)
-            groups.push_back(static_cast<ElectricFillDoorController*>(b));
-    }
-    // Charge in a battery is worth voltage only when a fill door group lies ahead of it.
-    auto chargeWorth = [&](float z) {
-        for (const ElectricFillDoorController* g : groups) {
-            if (g->transform()->position().z > z) return VoltWorth * 3;
-        }
-        return 0.05f;
-    };
-
-    const Squad& q = s.squad;
-    for (const auto& [role, b] : live) {
-        Thing t;
-        t.source = b->gameObject();
-        switch (role) {
-            case Role::Door: {
-                auto* door = static_cast<DoorController*>(b);
-                if (!Footprint(door->doorCollider(), t)) continue;
-                t.shootable = true;
-                const float w = DoorPointWorth(door->doorType);
-                if (door->doorType == DoorController::DoorType::TripleBullet) {
-                    t.touchBroken = q.tripleBullet ? 0.5f : 8;
-                } else {
-                    t.touchBroken = w * door->doorValue;
-                    t.perHitBroken = w * door->doorChangeValue;
-                    if (door->doorChangeValue > 0) {
-                        t.maxHitsBroken =
-                            std::max(0.f, (DoorController::MAX_DOOR_VALUE - door->doorValue) /
-                                              door->doorChangeValue);
-                    }
-                }
-                if (door->isLocked) {
-                    t.kind = Kind::LockedDoor;
-                    t.health = door->currentLockHealth();
-                    t.touchIntact = KnockBackWorth - DoorController::LockedDoorDamage * VoltWorth;
-                } else {
-                    t.kind = Kind::Door;
-                    t.health = 0;
-                }
-                s.things.push_back(t);
-                break;
-            }
-            case Role::ObstacleWithHealth: {
-                auto* obstacle = static_cast<ObstacleWithHealth*>(b);
-                const HealthSystem* health = obstacle->GetComponent<HealthSystem>();
-                if (!health || health->isDeath) continue;
-                if (!Footprint(obstacle->GetComponent<engine::Collider>(), t)) continue;
-                t.kind = Kind::Obstacle;
-                t.shootable = true;
-                t.health = health->currentHealth;
-                t.touchIntact = KnockBackWorth - obstacle->collisionDamage * VoltWorth;
-                const bool pays = dynamic_cast<StickmanObstacle*>(obstacle) != nullptr;
-                t.breakReward = pays ? obstacle->deathMoney * MoneyWorth : 1;
-                if (auto* armed = dynamic_cast<ObstacleWithGuns*>(obstacle)) {
-                    // Each of its hits is a knock-back; every bullet that lands on it helps.
-                    t.threatPerSecond = armed->activateWeapons() ? ArmedThreat : ArmedThreat * 0.5f;
-                    t.perHitIntact = 2.5f;
-                    t.breakReward = 10;
-                }
-                t.vanishesWhenBroken = true;
-                if (auto* mover = obstacle->GetComponent<MoveObstacleWhenNearby>();
-                    mover && mover->enabled()) {
-                    t.velocityXZ = {mover->movementDirection.x, mover->movementDirection.z};
-                    t.turnX = mover->boundX;
-                }
-                s.things.push_back(t);
-                break;
-            }
-            case Role::Obstacle: {
-                auto* rock = static_cast<ObstacleBase*>(b);
-                if (!Footprint(rock->GetComponent<engine::Collider>(), t)) continue;
-                t.kind = Kind::Obstacle;
-                t.shootable = true;
-                t.touchIntact = KnockBackWorth - rock->collisionDamage * VoltWorth;
-                if (auto* mover = rock->GetComponent<MoveObstacleWhenNearby>();
-                    mover && mover->enabled()) {
-                    t.velocityXZ = {mover->movementDirection.x, mover->movementDirection.z};
-                    t.turnX = mover->boundX;
-                }
-                s.things.push_back(t);
-                break;
-            }
-            case Role::VoltageArea: {
-                auto* area = static_cast<VoltageAreaController*>(b);
-                if (!Footprint(area->GetComponent<engine::Collider>(), t)) continue;
-                t.kind = Kind::VoltageArea;
-                t.perSecondInside =
-                    VoltWorth * area->increaseValue / std::max(area->increaseDelay, 0.05f);
-                s.things.push_back(t);
-                break;
-            }
-            case Role::VoltageClock: {
-                auto* clock = static_cast<VoltageClockController*>(b);
-                if (!Footprint(clock->GetComponent<engine::Collider>(), t)) continue;
-                t.kind = Kind::VoltageClock;
-                t.shootable = true;
-                t.perHitIntact = VoltWorth * clock->increaseValue;
-                s.things.push_back(t);
-                break;
-            }
-            case Role::Battery: {
-                auto* battery = static_cast<FillableElectric*>(b);
-                if (!battery->IsInteractable()) continue;
-                const float z = battery->transform()->position().z;
-                const float worth = chargeWorth(z);
-                if (Footprint(battery->GetComponent<engine::Collider>(), t)) {
-                    t.kind = Kind::Battery;
-                    t.shootable = true;
-                    t.health = std::max(0.f, battery->maxFilledValue - battery->filledValue);
-                    t.perHitIntact = worth * q.damage;
-                    s.things.push_back(t);
-                }
-                engine::GameObject* pickUp = battery->sendPaletTriggerObject.get();
-                Thing p;
-                p.source = t.source;
-                if (pickUp && Footprint(pickUp->GetComponent<engine::Collider>(), p)) {
-                    p.kind = Kind::BatteryPickUp;
-                    p.touchIntact = worth * battery->filledValue + 1;
-                    s.things.push_back(p);
-                }
-                break;
-            }
-            case Role::FillDoorGroup: {
-                auto* group = static_cast<ElectricFillDoorController*>(b);
-                const float charge = ProjectedCharge(*group, batteries);
-                for (const auto& h : group->fillableDoors()) {
-                    FillableDoorController* d = h.get();
-                    if (!d || !d->gameObject()->activeInHierarchy()) continue;
-                    if (!d->isOpen() && charge < d->maxDoorValue()) continue;
-                    Thing fd;
-                    fd.source = d->gameObject();
-                    auto* c = d->GetComponent<engine::Collider>();
-                    if (!c) continue;
-                    const engine::Bounds bounds = c->bounds();
-                    fd.minX = bounds.min().x;
-                    fd.maxX = bounds.max().x;
-                    fd.minZ = bounds.min().z;
-                    fd.maxZ = bounds.max().z;
-                    fd.kind = Kind::FillDoor;
-                    fd.touchIntact = VoltWorth * d->maxDoorValue();
-                    s.things.push_back(fd);
-                }
-                break;
-            }
-            case Role::Prize: {
-                auto* prize = static_cast<FinalBreakableObjectController*>(b);
-                const HealthSystem* health = prize->GetComponent<HealthSystem>();
-                if (!health || health->isDeath) continue;
-                if (!Footprint(prize->GetComponent<engine::Collider>(), t)) continue;
-                t.kind = Kind::Prize;
-                t.shootable = true;
-                t.health = health->currentHealth;
-                t.breakReward = MoneyWorth * prize->breakableObjectProperty().money;
-                // Running into a standing prize ends the run: the prizes behind it are lost.
-                t.touchIntact = -3;
-                t.vanishesWhenBroken = true;
-                s.things.push_back(t);
-                break;
-            }
-            case Role::WarzoneEnemy: {
-                auto* enemy = static_cast<WarzoneEnemyController*>(b);
-                // The monster keeps its distance ahead of the squad: shoot it down, never touch it.
-                const HealthSystem* health = enemy->GetComponent<HealthSystem>();
-                Thing m;
-                m.source = t.source;
-                if (health && !health->isDeath &&
-                    Footprint(enemy->GetComponent<engine::Collider>(), m)) {
-                    m.kind = Kind::Obstacle;
-                    m.shootable = true;
-                    m.health = health->currentHealth;
-                    m.perHitIntact = 1.5f;
-                    m.breakReward = 10;
-                    m.vanishesWhenBroken = true;
-                    m.velocityXZ = {0, q.forwardSpeed};
-                    s.things.push_back(m);
-                }
-                engine::Transform* rocket = enemy->fireBullet.get();
-                engine::Transform* aim = enemy->fireAim.get();
-                if (!rocket || !aim || !rocket->gameObject()->activeInHierarchy()) continue;
-                const glm::vec3 at = aim->position();
-                t.kind = Kind::Rocket;
-                t.minX = at.x - kRocketRadius;
-                t.maxX = at.x + kRocketRadius;
-                t.minZ = at.z - kRocketRadius;
-                t.maxZ = at.z + kRocketRadius;
-                t.touchIntact = KnockBackWorth - enemy->attackDamage * VoltWorth;
-                t.activeFor = kRocketWindow;
-                s.things.push_back(t);
-                break;
-            }
-            case Role::Fireworks: {
-                auto* field = static_cast<FireworkAreaController*>(b);
-                engine::BoxCollider* box = field->boxCollider.get();
-                if (!box || field->width <= 0 || field->height <= 0) continue;
-                const engine::Bounds bounds = box->bounds();
-                FireworkField f;
-                f.minX = bounds.min().x;
-                f.minZ = bounds.min().z;
-                f.sizeX = bounds.size().x;
-                f.sizeZ = bounds.size().z;
-                f.width = field->width;
-                f.height = field->height;
-                f.fired.resize(static_cast<size_t>(f.width * f.height));
-                for (int z = 0; z < f.height; ++z) {
-                    for (int x = 0; x < f.width; ++x)
-                        f.fired[x + z * f.width] = field->HasFired(x, z);
-                }
-                f.perPlate = 5 * MoneyWorth;
-                s.fireworks.push_back(std::move(f));
-                break;
-            }
-        }
-    }
-    return s;
-}
-
-namespace {
 
 // Runs the horizon forward for one lane after another. What can matter is worked out once for
 // all lanes, since the squad's forward path is the same in each: the things within reach, the
@@ -398,7 +21,7 @@ namespace {
 // horizon ends. Every bullet stops at the first standing thing in its way.
 class LaneSim {
 public:
-    explicit LaneSim(const AutoplayPilot::Situation& s) : _s(s), _q(s.squad) {
+    explicit LaneSim(const TrackSurvey::Situation& s) : _s(s), _q(s.squad) {
         using P = AutoplayPilot;
         const float z0 = _q.positionXZ.y;
         const float reachZ =
@@ -424,7 +47,7 @@ public:
                 _touchable.push_back(k);
         }
         for (size_t f = 0; f < s.fireworks.size(); ++f) {
-            const AutoplayPilot::FireworkField& field = s.fireworks[f];
+            const TrackSurvey::FireworkField& field = s.fireworks[f];
             if (field.minZ <= lastZ && field.minZ + field.sizeZ >= firstZ) _fields.push_back(f);
         }
         // Nearest first, so a bullet's first standing thing ends its search.
@@ -613,7 +236,7 @@ private:
     // Firework plates fire once, the first time the squad stands on them.
     void FirePlates() {
         for (const size_t f : _fields) {
-            const AutoplayPilot::FireworkField& field = _s.fireworks[f];
+            const TrackSurvey::FireworkField& field = _s.fireworks[f];
             if (_x < field.minX || _x > field.minX + field.sizeX || _z < field.minZ ||
                 _z > field.minZ + field.sizeZ)
                 continue;
@@ -633,8 +256,8 @@ private:
         }
     }
 
-    const AutoplayPilot::Situation& _s;
-    const AutoplayPilot::Squad& _q;
+    const TrackSurvey::Situation& _s;
+    const TrackSurvey::Squad& _q;
     std::vector<const Thing*> _things;
     std::vector<size_t> _movers, _shootable, _threats, _touchable;
     std::vector<size_t> _fields;  // firework fields the squad can stand on before the horizon

@@ -2,31 +2,47 @@
 
 #include <fmt/format.h>
 #include <algorithm>
+#include <array>
 #include <limits>
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
-#include "game/player/PlayerController.h"
 #include "game/track/DoorController.h"
 #include "game/track/ElectricFillDoorController.h"
 #include "game/track/FillableDoorController.h"
 #include "game/track/FillableElectric.h"
-#include "game/track/FinalSceneController.h"
 #include "game/track/FireworkAreaController.h"
-#include "game/track/PaletController.h"
-#include "game/track/StickmanObstacle.h"
+#include "game/track/TrackObjectKind.h"
 
 namespace game {
 
 namespace {
 
-template <class T>
-std::vector<T*> All(const engine::GameObject& root) {
-    return root.GetComponentsInChildren<T>(true);
-}
+using Kind = TrackObjectKind::Kind;
 
-void CheckDoors(const engine::GameObject& root, std::vector<LevelValidator::Issue>& out) {
-    for (const DoorController* door : All<DoorController>(root)) {
+// The level's track behaviours by kind, each kind in tree order.
+class TrackObjects {
+public:
+    explicit TrackObjects(const engine::GameObject& root) {
+        for (const engine::Behaviour* b : root.GetComponentsInChildren<engine::Behaviour>(true))
+            _byKind[static_cast<size_t>(TrackObjectKind::Classify(*b))].push_back(b);
+    }
+    // The behaviours of `kind`, as the class that makes it.
+    template <class T>
+    std::vector<const T*> Of(Kind kind) const {
+        std::vector<const T*> out;
+        for (const engine::Behaviour* b : _byKind[static_cast<size_t>(kind)])
+            out.push_back(static_cast<const T*>(b));
+        return out;
+    }
+    bool Has(Kind kind) const { return !_byKind[static_cast<size_t>(kind)].empty(); }
+
+private:
+    std::array<std::vector<const engine::Behaviour*>, static_cast<size_t>(Kind::None) + 1> _byKind;
+};
+
+void CheckDoors(const TrackObjects& track, std::vector<LevelValidator::Issue>& out) {
+    for (const DoorController* door : track.Of<DoorController>(Kind::Door)) {
         if (!door->powerUpNames.contains(door->doorType)) {
             out.push_back(
                 {door->gameObject()->name(),
@@ -37,18 +53,18 @@ void CheckDoors(const engine::GameObject& root, std::vector<LevelValidator::Issu
 
 // Batteries ride the pallet forward and are taken by the first group they reach, so a group is
 // fed by the batteries between the group before it and itself.
-void CheckFillDoors(const engine::GameObject& root, std::vector<LevelValidator::Issue>& out) {
-    std::vector<const ElectricFillDoorController*> groups;
-    for (const auto* g : All<ElectricFillDoorController>(root)) groups.push_back(g);
+void CheckFillDoors(const TrackObjects& track, std::vector<LevelValidator::Issue>& out) {
+    std::vector<const ElectricFillDoorController*> groups =
+        track.Of<ElectricFillDoorController>(Kind::FillDoorGroup);
     if (groups.empty()) return;
     std::sort(groups.begin(), groups.end(), [](const auto* a, const auto* b) {
         return a->transform()->position().z < b->transform()->position().z;
     });
-    if (All<PaletController>(root).empty()) {
+    if (!track.Has(Kind::Pallet)) {
         out.push_back({groups.front()->gameObject()->name(),
                        "fill doors without a pallet: no battery can reach them"});
     }
-    const auto batteries = All<FillableElectric>(root);
+    const auto batteries = track.Of<FillableElectric>(Kind::Battery);
     float previousZ = -std::numeric_limits<float>::infinity();
     for (const ElectricFillDoorController* g : groups) {
         const float z = g->transform()->position().z;
@@ -80,16 +96,17 @@ void CheckFillDoors(const engine::GameObject& root, std::vector<LevelValidator::
     }
 }
 
-void CheckEnd(const engine::GameObject& root, std::vector<LevelValidator::Issue>& out) {
-    if (!All<FinalSceneController>(root).empty()) return;
-    for (const engine::Collider* c : All<engine::Collider>(root)) {
+void CheckEnd(const engine::GameObject& root, const TrackObjects& track,
+              std::vector<LevelValidator::Issue>& out) {
+    if (track.Has(Kind::FinalScene)) return;
+    for (const engine::Collider* c : root.GetComponentsInChildren<engine::Collider>(true)) {
         if (c->gameObject()->tag() == "Finish") return;
     }
     out.push_back({root.name(), "no finish trigger (a collider tagged Finish) and no final scene"});
 }
 
-void CheckFireworks(const engine::GameObject& root, std::vector<LevelValidator::Issue>& out) {
-    for (const FireworkAreaController* f : All<FireworkAreaController>(root)) {
+void CheckFireworks(const TrackObjects& track, std::vector<LevelValidator::Issue>& out) {
+    for (const FireworkAreaController* f : track.Of<FireworkAreaController>(Kind::Fireworks)) {
         const std::string name = f->gameObject()->name();
         if (f->width <= 0 || f->height <= 0) {
             out.push_back({name, fmt::format("grid {} x {} is empty", f->width, f->height)});
@@ -115,22 +132,22 @@ void CheckFireworks(const engine::GameObject& root, std::vector<LevelValidator::
 
 std::vector<LevelValidator::Issue> LevelValidator::Check(const engine::GameObject& levelRoot) {
     std::vector<Issue> out;
-    if (All<PlayerController>(levelRoot).empty())
+    const TrackObjects track(levelRoot);
+    if (!track.Has(Kind::Squad))
         out.push_back({levelRoot.name(), "no squad (PlayerController) in the level"});
-    CheckDoors(levelRoot, out);
-    CheckFillDoors(levelRoot, out);
-    CheckEnd(levelRoot, out);
-    CheckFireworks(levelRoot, out);
+    CheckDoors(track, out);
+    CheckFillDoors(track, out);
+    CheckEnd(levelRoot, track, out);
+    CheckFireworks(track, out);
     return out;
 }
 
 bool LevelValidator::HasMoneySources(const engine::GameObject& levelRoot) {
-    for (const DoorController* d : All<DoorController>(levelRoot)) {
+    const TrackObjects track(levelRoot);
+    for (const DoorController* d : track.Of<DoorController>(Kind::Door)) {
         if (d->doorType == DoorController::DoorType::Money) return true;
     }
-    return !All<StickmanObstacle>(levelRoot).empty() ||
-           !All<FireworkAreaController>(levelRoot).empty() ||
-           !All<FinalSceneController>(levelRoot).empty();
+    return track.Has(Kind::Stickman) || track.Has(Kind::Fireworks) || track.Has(Kind::FinalScene);
 }
 
 std::string LevelValidator::Describe(const std::vector<Issue>& issues) {

@@ -48,8 +48,8 @@ void WeaponHandler::Fire() {
     if (IWeapon* current = _currentActiveWeapon.get()) current->Fire();
 }
 
-void WeaponHandler::ApplyPowerUp(DoorController::DoorType doorType, float increaseValue) {
-    using DoorType = DoorController::DoorType;
+void WeaponHandler::ApplyPowerUp(PowerUpType doorType, float increaseValue) {
+    using DoorType = PowerUpType;
     void (IWeapon::*op)(float) = nullptr;
     switch (doorType) {
         case DoorType::FireRate:

@@ -6,7 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "game/combat/IWeapon.h"
-#include "game/track/DoorController.h"
+#include "game/combat/PowerUpType.h"
 
 namespace game {
 
@@ -37,7 +37,7 @@ public:
     void DisableCurrentWeapon();
     void Fire();
     // std::out_of_range naming "doorType" for kinds that are not weapon power-ups.
-    void ApplyPowerUp(DoorController::DoorType doorType, float increaseValue);
+    void ApplyPowerUp(PowerUpType doorType, float increaseValue);
 
     IWeapon* currentActiveWeapon() const { return _currentActiveWeapon.get(); }
     engine::GameObject* owner() const { return _owner.get(); }

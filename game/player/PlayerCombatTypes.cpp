@@ -18,7 +18,6 @@
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerLinearMovement.h"
 #include "game/player/PlayerStateTransition.h"
-#include "game/track/DoorController.h"
 
 namespace game {
 

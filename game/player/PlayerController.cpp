@@ -192,8 +192,8 @@ void PlayerController::OnGameStarted() {
     _currentPlayerState = PlayerState::Run;
     if (PlayerLinearMovement* m = movement.get()) m->SetEnabled(true);
     SetMoving(true);
-    ApplyPowerUp(DoorController::DoorType::BulletDistance, UpgradeValue<AttackDistanceUpgrade>());
-    ApplyPowerUp(DoorController::DoorType::FireRate, UpgradeValue<AttackSpeedUpgrade>());
+    ApplyPowerUp(PowerUpType::BulletDistance, UpgradeValue<AttackDistanceUpgrade>());
+    ApplyPowerUp(PowerUpType::FireRate, UpgradeValue<AttackSpeedUpgrade>());
 }
 
 void PlayerController::OnStartVoltageUpgraded(UpgradeItemBase* item, int32_t /*level*/) {
@@ -211,17 +211,20 @@ void PlayerController::MenuUpgradesController_OnItemUpgraded(UpgradeItemBase* /*
     }
 }
 
-void PlayerController::ApplyPowerUp(DoorController::DoorType doorType, float increaseValue) {
-    using DoorType = DoorController::DoorType;
+void PlayerController::ApplyPowerUp(PowerUpType doorType, float increaseValue) {
+    using DoorType = PowerUpType;
     switch (doorType) {
         case DoorType::FireRate:
         case DoorType::BulletDistance:
         case DoorType::TripleBullet:
         case DoorType::CriticalChance:
         case DoorType::Damage:
-            // Every form, active or not, so a later form change keeps the power-up.
+            // Every form, active or not, so a later form change keeps the power-up. A form (or
+            // its weapon handler) that is gone is skipped; the others still get it.
             for (const auto& h : characterControllers) {
-                h->weaponHandler->ApplyPowerUp(doorType, increaseValue);
+                ElectricCharacterController* form = h.get();
+                if (WeaponHandler* handler = form ? form->weaponHandler.get() : nullptr)
+                    handler->ApplyPowerUp(doorType, increaseValue);
             }
             return;
         case DoorType::MovementSpeed:

@@ -14,11 +14,11 @@
 #include "engine/tween/AnimationCurve.h"
 #include "engine/tween/Tween.h"
 #include "game/combat/IDamageable.h"
+#include "game/combat/PowerUpType.h"
 #include "game/common/Singleton.h"
 #include "game/player/CharacterState.h"
 #include "game/player/ElectricCharacterController.h"
 #include "game/player/PlayerLinearMovement.h"
-#include "game/track/DoorController.h"
 
 namespace game {
 
@@ -59,7 +59,7 @@ public:
 
     void IncreaseTotalElectric(float value);
     // std::out_of_range naming "doorType" for Money and values outside the power-up kinds.
-    void ApplyPowerUp(DoorController::DoorType doorType, float increaseValue);
+    void ApplyPowerUp(PowerUpType doorType, float increaseValue);
     void ApplyDamage(AttackData attackData) override;
     void EnterElectricBallState();
     void Death();

@@ -2,8 +2,7 @@
 // The power-up door. Squad bullets raise its value by a fixed step (or wear its padlock down
 // while it is locked); when the squad runs through, it hands its power-up to the squad, pays its
 // value as money, or, still locked, hurts the squad. It reacts to one pass only, then shrinks
-// away. The power-up kinds are the squad's and the weapons' power-up selector too, so this
-// header stays free of player and weapon includes (they include it).
+// away.
 #include <cstdint>
 #include <map>
 #include <string>
@@ -20,6 +19,7 @@
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/TextLabel.h"
 #include "game/combat/IDamageable.h"
+#include "game/combat/PowerUpType.h"
 
 namespace game {
 
@@ -28,16 +28,8 @@ class DoorController : public engine::Behaviour, public IDamageable {
     static void Reflect(engine::TypeBuilder<DoorController>& t);
 
 public:
-    // Stored data and authored levels use these numbers; 3 was retired and must stay unused.
-    enum class DoorType : int32_t {
-        FireRate = 0,
-        BulletDistance = 1,
-        TripleBullet = 2,
-        Money = 4,
-        CriticalChance = 5,
-        MovementSpeed = 6,
-        Damage = 7,
-    };
+    // The power-up kind the door grants, by the name the data and the door use.
+    using DoorType = PowerUpType;
 
     // Hits never push the value past this.
     static constexpr float MAX_DOOR_VALUE = 100;

@@ -50,8 +50,10 @@ void MoneyPanel::SpawnMoney(float moneyValue, const glm::vec3& worldPos) {
     if (camera) {
         start = camera->WorldToScreenPoint(worldPos);
     } else {
-        // At the origin (or with no camera to project through): near the screen centre.
-        const glm::vec2 jitter = engine::Random::insideUnitCircle() * 300.f;
+        // At the origin (or with no camera to project through): near the screen centre, within
+        // 300 canvas units (the panel's scale turns them into pixels of this screen).
+        const glm::vec2 jitter =
+            engine::Random::insideUnitCircle() * 300.f * transform()->lossyScale().x;
         start = glm::vec3(static_cast<float>(engine::Screen::width() / 2) + jitter.x,
                           static_cast<float>(engine::Screen::height() / 2) + jitter.y, 0.f);
     }

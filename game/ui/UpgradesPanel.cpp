@@ -28,7 +28,9 @@ void UpgradesPanel::CreateUpgradeButtons() {
     // Placeholders left in the authored container go at the end of the frame.
     TransformHelpers::DestroyAllChildren(itemsContainer.get());
     _upgradeButtons.clear();
-    for (const auto& item : _upgradesController->AllUpgradeItems()) {
+    const UpgradesController* controller = _upgradesController.get();
+    if (!controller) return;
+    for (const auto& item : controller->AllUpgradeItems()) {
         UpgradeCardController* card =
             engine::Instantiate(upgradeItemWidgetTemplate.get(), itemsContainer.get());
         card->OnClick.Add(this, &UpgradesPanel::UpgradeButton_OnClick);

@@ -5,10 +5,10 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Transform.h"
+#include "game/upgrades/UpgradesController.h"
 
 namespace game {
 
-class UpgradesController;
 class UpgradeCardController;
 
 class UpgradesPanel : public engine::Behaviour {
@@ -19,7 +19,7 @@ class UpgradesPanel : public engine::Behaviour {
     engine::Handle<UpgradeCardController> upgradeItemWidgetTemplate;
 
     bool IsInitialized() const { return _isInitialized; }
-    UpgradesController* upgradesController() const { return _upgradesController; }
+    UpgradesController* upgradesController() const { return _upgradesController.get(); }
     const std::vector<engine::Handle<UpgradeCardController>>& upgradeButtons() const {
         return _upgradeButtons;
     }
@@ -37,7 +37,7 @@ private:
     void UpgradeButton_OnClick(UpgradeCardController* sender);
 
     bool _isInitialized = false;
-    UpgradesController* _upgradesController = nullptr;  // lives as long as the game scene
+    engine::Handle<UpgradesController> _upgradesController;
     std::vector<engine::Handle<UpgradeCardController>> _upgradeButtons;
 };
 

@@ -1,24 +1,28 @@
 #pragma once
 // One set of upgrade items, created by full type name and sorted by priority, whose purchases
 // it relays as one event. Besides its own list, the class keeps one process-wide list with the
-// newest item of every class, so any code can reach an item by its class.
+// newest item of every class, so any code can reach an item by its class. Not a behaviour: the
+// gameplay controller owns both sets; it is an Object so that the panels showing a set keep a
+// handle to it, which reads as missing once the set is gone.
 #include <memory>
 #include <vector>
 
 #include "engine/core/Event.h"
+#include "engine/core/Object.h"
 #include "engine/core/TypeRegistry.h"
 #include "game/upgrades/UpgradeItemBase.h"
 
 namespace game {
 
-class UpgradesController {
-public:
+class UpgradesController : public engine::Object {
+    SPARK_OBJECT(UpgradesController, engine::Object)
+
     using ItemPtr = std::shared_ptr<UpgradeItemBase>;
 
     // Every item class derived from UpgradeItemBase.
     UpgradesController();
     explicit UpgradesController(const std::vector<const engine::TypeInfo*>& upgradeItemClassTypes);
-    ~UpgradesController();
+    ~UpgradesController() override;
     UpgradesController(const UpgradesController&) = delete;
     UpgradesController& operator=(const UpgradesController&) = delete;
 

@@ -324,10 +324,12 @@ public:
             _exit(127);
         }
         close(fds[1]);
-        char buffer[32] = {};
-        const ssize_t n = read(fds[0], buffer, sizeof buffer - 1);
+        // The number and its newline may come in two writes: read up to the newline.
+        std::string number;
+        char c = 0;
+        while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
         close(fds[0]);
-        if (n > 0) _display = ":" + std::string(buffer, static_cast<size_t>(n - 1));
+        if (!number.empty() && c == '\n') _display = ":" + number;
     }
     ~Xvfb() {
         if (_pid > 0) {

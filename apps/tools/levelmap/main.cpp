@@ -26,24 +26,13 @@
 #include "game/GameTypes.h"
 #include "game/flow/LevelData.h"
 #include "game/flow/LevelManager.h"
-#include "game/player/PlayerController.h"
 #include "game/track/DoorController.h"
-#include "game/track/ElectricFillDoorController.h"
-#include "game/track/FillableDoorController.h"
 #include "game/track/FillableElectric.h"
 #include "game/track/FinalSceneController.h"
 #include "game/track/FireworkAreaController.h"
 #include "game/track/MoveObstacleWhenNearby.h"
-#include "game/track/ObstacleBase.h"
-#include "game/track/ObstacleWithGuns.h"
-#include "game/track/ObstacleWithHealth.h"
 #include "game/track/PaletController.h"
-#include "game/track/StickmanObstacle.h"
-#include "game/track/TargetShooterGunController.h"
-#include "game/track/VoltageAreaController.h"
-#include "game/track/VoltageClockController.h"
-#include "game/track/WarzoneAreaController.h"
-#include "game/track/WarzoneEnemyController.h"
+#include "game/track/TrackObjectKind.h"
 
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -174,44 +163,61 @@ private:
     std::vector<uint8_t> _px;
 };
 
-// The kind of track object a collider belongs to: its own object first, then its parents.
+// The kind of track object a collider belongs to: its own object first, then its parents. A
+// track kind the map does not draw (a prize, the pallet) looks further up.
 Kind Classify(const engine::Collider& c, std::string& label) {
+    using Track = game::TrackObjectKind::Kind;
     const engine::GameObject* go = c.gameObject();
     if (go->tag() == "Finish") return Kind::Finish;
     for (const engine::GameObject* g = go; g;
          g = g->transform()->parent() ? g->transform()->parent()->gameObject() : nullptr) {
         const bool own = g == go;
-        if (g->GetComponent<game::PlayerController>()) return Kind::Squad;
-        if (auto* d = g->GetComponent<game::DoorController>()) {
-            const auto it = d->powerUpNames.find(d->doorType);
-            label = (it != d->powerUpNames.end() ? it->second : "?") + " " +
-                    fmt::format("{:g}", d->doorValue);
-            if (d->isLocked) return Kind::LockedDoor;
-            if (d->doorType == game::DoorController::DoorType::Money) return Kind::MoneyDoor;
-            return d->doorValue < 0 ? Kind::BadDoor : Kind::Door;
+        switch (game::TrackObjectKind::Classify(*g)) {
+            case Track::Squad:
+                return Kind::Squad;
+            case Track::Door: {
+                const auto* d = g->GetComponent<game::DoorController>();
+                const auto it = d->powerUpNames.find(d->doorType);
+                label = (it != d->powerUpNames.end() ? it->second : "?") + " " +
+                        fmt::format("{:g}", d->doorValue);
+                if (d->isLocked) return Kind::LockedDoor;
+                if (d->doorType == game::DoorController::DoorType::Money) return Kind::MoneyDoor;
+                return d->doorValue < 0 ? Kind::BadDoor : Kind::Door;
+            }
+            case Track::FillDoor:
+                return Kind::FillDoor;
+            case Track::FillDoorGroup:
+                return Kind::Trigger;
+            case Track::Battery: {
+                const auto* b = g->GetComponent<game::FillableElectric>();
+                label = fmt::format("{:g}/{:g}", b->filledValue, b->maxFilledValue);
+                return own ? Kind::Battery : Kind::PickUp;
+            }
+            case Track::VoltageArea:
+                return Kind::VoltageArea;
+            case Track::VoltageClock:
+                return Kind::Clock;
+            case Track::ArmedObstacle:
+                return own ? Kind::Armed : Kind::Trigger;
+            case Track::Stickman:
+                return Kind::Stickman;
+            case Track::MovingObstacle:
+                return Kind::Moving;
+            case Track::ObstacleWithHealth:
+            case Track::Obstacle:
+                return Kind::Obstacle;
+            case Track::TargetShooter:
+                return Kind::Turret;
+            case Track::WarzoneArea:
+            case Track::WarzoneEnemy:
+                return Kind::Warzone;
+            case Track::Fireworks:
+                return Kind::Firework;
+            case Track::FinalScene:
+                return Kind::FinalScene;
+            default:
+                break;
         }
-        if (auto* f = g->GetComponent<game::FillableDoorController>()) {
-            (void)f;
-            return Kind::FillDoor;
-        }
-        if (g->GetComponent<game::ElectricFillDoorController>()) return Kind::Trigger;
-        if (auto* b = g->GetComponent<game::FillableElectric>()) {
-            label = fmt::format("{:g}/{:g}", b->filledValue, b->maxFilledValue);
-            return own ? Kind::Battery : Kind::PickUp;
-        }
-        if (g->GetComponent<game::VoltageAreaController>()) return Kind::VoltageArea;
-        if (g->GetComponent<game::VoltageClockController>()) return Kind::Clock;
-        if (g->GetComponent<game::ObstacleWithGuns>()) return own ? Kind::Armed : Kind::Trigger;
-        if (g->GetComponent<game::StickmanObstacle>()) return Kind::Stickman;
-        if (g->GetComponent<game::MoveObstacleWhenNearby>()) return Kind::Moving;
-        if (g->GetComponent<game::ObstacleWithHealth>() || g->GetComponent<game::ObstacleBase>())
-            return Kind::Obstacle;
-        if (g->GetComponent<game::TargetShooterGunController>()) return Kind::Turret;
-        if (g->GetComponent<game::WarzoneAreaController>() ||
-            g->GetComponent<game::WarzoneEnemyController>())
-            return Kind::Warzone;
-        if (g->GetComponent<game::FireworkAreaController>()) return Kind::Firework;
-        if (g->GetComponent<game::FinalSceneController>()) return Kind::FinalScene;
         // A trigger of a moving obstacle sits beside the obstacle, under a common parent.
         if (!own && g->GetComponentInChildren<game::MoveObstacleWhenNearby>(true))
             return Kind::Trigger;

@@ -214,6 +214,32 @@ TEST_F(DataTest, BadInputNamesTheFileAndThePath) {
     EXPECT_EQ(AssetDatabase::Get().LoadTemplate("good.json")->name(), "Good");
 }
 
+TEST_F(DataTest, ProjectDisplaySettingsReadWithTheirDefaultsAndRefuseBadLimits) {
+    Write("project.json", R"({"display": {"maxAspect": 0.75, "sceneMaxPixelRatio": 1.5}})");
+    ProjectSettings s = AssetDatabase::Get().LoadProjectSettings();
+    EXPECT_FLOAT_EQ(s.display.maxAspect, 0.75f);
+    EXPECT_FLOAT_EQ(s.display.sceneMaxPixelRatio, 1.5f);
+    Write("project.json", R"({"scenes": []})");
+    s = AssetDatabase::Get().LoadProjectSettings();
+    EXPECT_EQ(s.display.maxAspect, 0.f) << "no limit unless the project sets one";
+    EXPECT_EQ(s.display.sceneMaxPixelRatio, 0.f);
+    const std::pair<const char*, const char*> bad[] = {
+        {R"({"display": {"maxAspect": -1}})", "/display/maxAspect"},
+        {R"({"display": {"sceneMaxPixelRatio": "x"}})", "/display/sceneMaxPixelRatio"},
+        {R"({"display": 3})", "/display"},
+    };
+    for (const auto& [json, path] : bad) {
+        SCOPED_TRACE(json);
+        Write("project.json", json);
+        try {
+            AssetDatabase::Get().LoadProjectSettings();
+            ADD_FAILURE() << "no error";
+        } catch (const DataError& e) {
+            EXPECT_EQ(e.path, path) << e.what();
+        }
+    }
+}
+
 TEST_F(DataTest, ResourcesOfATypeInStablePathOrder) {
     Write("resources/b.json", R"({"type": "SectionA", "fields": {"delay": 2}})");
     Write("resources/a.json", R"({"type": "SectionA", "fields": {"delay": 1}})");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInputBackend.h"
 
@@ -9,14 +10,19 @@ using Key = engine::Input::Key;
 
 namespace {
 
+// A world stepped frame by frame: its input system samples at the start of each frame.
 class InputTest : public ::testing::Test {
 protected:
     void SetUp() override { script = &Input::Install<ScriptedInputBackend>(); }
     void TearDown() override { Input::Reset(); }
-    void Frame() { Input::Sample(++frame); }
+    void Frame() {
+        world.Step(1.f / 60);
+        ++frame;
+    }
 
+    engine::World world;
     ScriptedInputBackend* script = nullptr;
-    uint64_t frame = 0;
+    int frame = 0;
 };
 
 struct PointerFrame {
@@ -74,7 +80,7 @@ TEST_F(InputTest, KeysAreSeenDownAndUpForOneFrameOnly) {
 TEST_F(InputTest, SamplingTwiceInOneFrameKeepsTheEdges) {
     script->KeyDown(Key::Space).Then().KeyUp(Key::Space);
     Frame();
-    Input::Sample(frame);  // a second reader in the same frame
+    Input::Sample();  // a second reader in the same frame
     EXPECT_TRUE(Input::GetKeyDown(Key::Space));
     EXPECT_EQ(script->pendingFrames(), 1u);
 }
@@ -98,7 +104,9 @@ TEST_F(InputTest, UnknownKeyIsOutOfRange) {
 
 TEST(InputWithoutBackend, StaysIdle) {
     Input::Reset();
-    Input::Sample(1);
+    engine::World world;
+    world.Step(1.f / 60);
+    Input::Sample();
     EXPECT_FALSE(Input::PointerHeld());
     EXPECT_FALSE(Input::PointerWentDown());
 }

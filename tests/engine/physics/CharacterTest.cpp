@@ -62,7 +62,7 @@ TEST_F(CharacterTest, StoppedByAWallAndSlidingAlongIt) {
     const glm::vec3 p = squad->transform()->position();
     EXPECT_NEAR(p.x, 2.0f, 0.03f);  // wall face at 2.5, radius 0.5
     EXPECT_GT(p.z, 4.0f);           // kept going along the wall
-    EXPECT_TRUE(cc->collisionFlags() & CharacterController::Sides);
+    EXPECT_TRUE(cc->collisionFlags() & CharacterController::CollisionFlags::Sides);
 }
 
 // A track laid in pieces: the capsule rides over the seams and low steps instead of catching on

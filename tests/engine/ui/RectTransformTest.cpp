@@ -72,14 +72,4 @@ TEST_F(RectTransformTest, ScreenResizeKeepsAnchoredNodesAtTheirAnchors) {
     EXPECT_EQ(rt->anchoredPosition(), glm::vec2(-50, -50));
 }
 
-TEST_F(RectTransformTest, ReferenceResolutionScalesTheCanvas) {
-    canvas->referenceResolution = {360, 640};
-    canvas->UpdateLayout();
-    EXPECT_FLOAT_EQ(canvas->EffectiveScaleFactor(), 2.f);
-    EXPECT_EQ(canvas->rectTransform()->rect().size(), glm::vec2(360, 640));
-    // Still a screen pixel: a node at canvas units (90, 160) from the corner sits at (180, 320).
-    engine::GameObject* n = Node("N", canvas, {90, 160}, {10, 10});
-    EXPECT_EQ(glm::vec2(n->transform()->position()), glm::vec2(180, 320));
-}
-
 }  // namespace

@@ -1,11 +1,14 @@
 // The parts of the desktop build that need no display: pointer conversion from SDL's window
-// points to the game's pixels, frame pacing, and the debug console's listing and invoking.
+// points to the game's pixels, frame pacing, the scene's resolution for a pixel ratio, and the
+// debug console's listing and invoking.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include "engine/core/Component.h"
+#include "engine/gl/GlRenderer.h"
 #include "engine/input/Input.h"
 #include "engine/window/DebugConsole.h"
+#include "engine/window/DesktopApp.h"
 #include "engine/window/FramePacer.h"
 #include "engine/window/SdlInputBackend.h"
 #include "tests/support/WorldFixture.h"
@@ -112,6 +115,26 @@ TEST(SdlInputBackend, ScancodesMapOntoKeys) {
     for (const auto& [sc, key] : cases) {
         EXPECT_EQ(SdlInputBackend::KeyFromScancode(sc), key) << SDL_GetScancodeName(sc);
     }
+}
+
+TEST(SceneResolution, DenseScreensDrawTheSceneAtTheCappedRatio) {
+    struct Case {
+        float pixelRatio, cap;
+        glm::ivec2 drawable, scene;
+    };
+    const Case cases[] = {
+        {3, 1.5f, {1170, 2532}, {585, 1266}},  // a ratio-3 phone: half its pixels each way
+        {2, 1.5f, {780, 1688}, {585, 1266}},  {1.5f, 1.5f, {585, 1266}, {585, 1266}},
+        {1, 1.5f, {720, 1280}, {720, 1280}},  // an ordinary window: full size
+        {4, 1, {1600, 3200}, {400, 800}},     {3, 0, {1170, 2532}, {1170, 2532}},  // no limit
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "ratio " << c.pixelRatio << " cap " << c.cap);
+        const float scale = DesktopApp::SceneScale(c.pixelRatio, c.cap);
+        EXPECT_EQ(GlRenderer::ScaledSize(c.drawable, scale), c.scene);
+    }
+    EXPECT_EQ(GlRenderer::ScaledSize({3, 3}, 0.01f), glm::ivec2(1, 1)) << "never empty";
+    EXPECT_EQ(GlRenderer::ScaledSize({720, 1280}, 2.f), glm::ivec2(720, 1280)) << "never larger";
 }
 
 TEST(FramePacer, WaitsOutTheTargetFrameOnlyWithoutVsync) {

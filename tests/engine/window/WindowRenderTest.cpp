@@ -22,6 +22,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderTypes.h"
+#include "engine/render/Screen.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -243,6 +244,80 @@ TEST_F(WindowRender, OverlayCanvasDrawsPanelsFillsTextAndGroupsInSortOrder) {
     }
     EXPECT_GT(white, 1000);
     EXPECT_EQ(whiteOutside, 0);
+}
+
+// With the scene held to 1 pixel a point, a dense window draws the scene into a smaller target
+// stretched over it: at ratio 4 each scene pixel becomes an exact 4 x 4 block, at ratio 3 the
+// cube's edges blur over the stretched pixels, while an image of the overlay canvas on top keeps
+// a one-pixel edge. A landscape window keeps the scene in its centred column, black bars either
+// side.
+TEST_F(WindowRender, DenseScreensDrawTheSceneSmallerAndTheUiAtFullResolution) {
+    MainCamera(Color(0.f, 0.f, 1.f));
+    Cube({-0.37f, 0, 6}, MakeMaterial(Color::Red(), Color::Clear(), "Unlit/Color"), 1.3f);
+    Canvas* canvas = OverlayCanvas(0);
+    // A green strip whose left edge is at pixel 361, over the lower part of the window.
+    auto* strip = UiNode("Strip", canvas->transform(), {0, 0.1f}, {0, 0.3f});
+    strip->SetPivot({0, 0.5f});
+    strip->SetSizeDelta({200, 0});
+    strip->SetAnchoredPosition({361, 0});
+    strip->gameObject()->AddComponent<Image>()->color = Color::Green();
+
+    auto reopen = [&](float pixelRatio, glm::ivec2 size) {
+        app.reset();
+        DesktopApp::Options o;
+        o.hidden = true;
+        o.liveAudio = false;
+        o.liveHaptics = false;
+        o.pixelRatio = pixelRatio;
+        o.sceneMaxPixelRatio = 1;
+        app = std::make_unique<DesktopApp>();
+        app->Open(size.x, size.y, o);
+        app->SetFixedFrameTime(1.f / 60.f);
+        app->RunFrames(2);
+        Capture();
+    };
+    // Pixels of the middle row that are neither the cube's red nor the sky's blue.
+    auto blendedOnMiddleRow = [&] {
+        int n = 0;
+        for (int x = 0; x < width; ++x) {
+            const Rgb c = At(x, height / 2);
+            if (c.r > 8 && c.b > 8) ++n;
+        }
+        return n;
+    };
+
+    reopen(1, {720, 1280});
+    EXPECT_EQ(app->renderer()->lastSceneSize(), glm::ivec2(720, 1280));
+    EXPECT_LE(blendedOnMiddleRow(), 2);
+
+    reopen(3, {720, 1280});
+    EXPECT_EQ(app->renderer()->lastSceneSize(), glm::ivec2(240, 427));
+    EXPECT_GE(blendedOnMiddleRow(), 4) << "the stretched scene blurs both edges of the cube";
+
+    reopen(4, {720, 1280});
+    EXPECT_EQ(app->renderer()->lastSceneSize(), glm::ivec2(180, 320)) << "a quarter each way";
+    EXPECT_EQ(blendedOnMiddleRow(), 0) << "a whole-number stretch keeps exact colours";
+    int changes = 0;
+    for (int x = 1; x < width; ++x) {
+        const Rgb a = At(x - 1, 640), b = At(x, 640);
+        if (a.r == b.r && a.g == b.g && a.b == b.b) continue;
+        ++changes;
+        EXPECT_EQ(x % 4, 0) << "the scene changes colour only between 4-pixel blocks";
+    }
+    EXPECT_EQ(changes, 2) << "sky, cube, sky";
+    EXPECT_RGB_NEAR(At(700, 640), 0, 0, 255, 2);  // the scene fills the window
+    const int stripRow = 1280 - 256;
+    EXPECT_LT(At(360, stripRow).g, 8);
+    EXPECT_RGB_NEAR(At(361, stripRow), 0, 255, 0, 1);  // mid-block: the UI is not stretched
+
+    Screen::SetMaxAspect(0.75f);
+    reopen(1, {1280, 720});
+    ASSERT_EQ(width, 1280);
+    EXPECT_RGB_NEAR(At(10, 360), 0, 0, 0, 1);           // left bar
+    EXPECT_RGB_NEAR(At(1270, 360), 0, 0, 0, 1);         // right bar
+    EXPECT_RGB_NEAR(At(640 - 260, 360), 0, 0, 255, 2);  // the sky, inside the 540-pixel column
+    EXPECT_RGB_NEAR(At(640 + 260, 360), 0, 0, 255, 2);
+    EXPECT_RGB_NEAR(At(600, 360), 255, 0, 0, 2);  // the cube, in the column's middle
 }
 
 // The bot (or a test) puts a scripted pointer in place of the live one, which deletes the live

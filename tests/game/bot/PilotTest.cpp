@@ -12,8 +12,9 @@
 namespace {
 
 using game::AutoplayPilot;
-using Thing = AutoplayPilot::Thing;
-using Kind = AutoplayPilot::Thing::Kind;
+using game::TrackSurvey;
+using Thing = TrackSurvey::Thing;
+using Kind = TrackSurvey::Thing::Kind;
 
 Thing Make(Kind kind, float minX, float maxX, float minZ, float maxZ) {
     Thing t;
@@ -28,7 +29,7 @@ Thing Make(Kind kind, float minX, float maxX, float minZ, float maxZ) {
 Thing Wall(float minX, float maxX, float z) {
     Thing t = Make(Kind::Obstacle, minX, maxX, z, z + 1);
     t.shootable = true;
-    t.touchIntact = AutoplayPilot::KnockBackWorth;
+    t.touchIntact = TrackSurvey::KnockBackWorth;
     return t;
 }
 
@@ -36,7 +37,7 @@ Thing Door(float minX, float maxX, float z, float value, float lock = 0) {
     Thing t = Make(lock > 0 ? Kind::LockedDoor : Kind::Door, minX, maxX, z, z + 0.4f);
     t.shootable = true;
     t.health = lock;
-    t.touchIntact = AutoplayPilot::KnockBackWorth;
+    t.touchIntact = TrackSurvey::KnockBackWorth;
     t.touchBroken = value;
     t.perHitBroken = 1;
     return t;
@@ -73,7 +74,7 @@ Thing Area(float minX, float maxX) {
 
 Thing Rocket(float x, float z) {
     Thing t = Make(Kind::Rocket, x - 1.1f, x + 1.1f, z - 1.1f, z + 1.1f);
-    t.touchIntact = AutoplayPilot::KnockBackWorth;
+    t.touchIntact = TrackSurvey::KnockBackWorth;
     t.activeFor = 1.5f;
     return t;
 }

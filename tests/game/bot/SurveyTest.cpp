@@ -5,28 +5,28 @@
 
 #include <algorithm>
 
-#include "game/bot/AutoplayPilot.h"
+#include "game/bot/TrackSurvey.h"
 #include "tests/game/bot/BotFixture.h"
 
 namespace {
 
-using game::AutoplayPilot;
-using Kind = AutoplayPilot::Thing::Kind;
+using game::TrackSurvey;
+using Kind = TrackSurvey::Thing::Kind;
 
 class SurveyTest : public bottest::BotFixture {
 protected:
-    int Count(const AutoplayPilot::Situation& s, Kind kind) {
+    int Count(const TrackSurvey::Situation& s, Kind kind) {
         return static_cast<int>(std::count_if(s.things.begin(), s.things.end(),
                                               [&](const auto& t) { return t.kind == kind; }));
     }
-    AutoplayPilot::Situation Survey() { return AutoplayPilot::Survey(*world, index); }
+    TrackSurvey::Situation Survey() { return TrackSurvey::Survey(*world, index); }
 
-    AutoplayPilot::TrackIndex index;
+    game::TrackIndex index;
 };
 
 TEST_F(SurveyTest, FollowsSpawnedWokenSleepingAndDestroyedThings) {
     Squad();
-    AutoplayPilot::Situation s = Survey();
+    TrackSurvey::Situation s = Survey();
     ASSERT_TRUE(s.squad.found);
     EXPECT_EQ(Count(s, Kind::Obstacle), 0);
     const int walks = index.rebuilds();

@@ -7,8 +7,8 @@
 #include "game/combat/WeaponHandler.h"
 #include "tests/game/combat/CombatFixture.h"
 
-using game::DoorController;
 using game::IWeapon;
+using game::PowerUpType;
 using game::WeaponHandler;
 
 namespace {
@@ -110,7 +110,7 @@ TEST_F(WeaponHandlerTest, DisableCurrentKeepsItCurrentButDisarmed) {
 }
 
 TEST_F(WeaponHandlerTest, PowerUpsReachEveryWeaponInListOrder) {
-    using T = DoorController::DoorType;
+    using T = PowerUpType;
     Gun<LogGun>("A");
     Gun<OtherGun>("B");
     handler->EnableWeapon<LogGun>();
@@ -133,7 +133,7 @@ TEST_F(WeaponHandlerTest, NonWeaponKindsRaiseOutOfRangeAndChangeNothing) {
     Gun<LogGun>("A");
     for (int kind : {4, 6, 3, 8, -1}) {
         try {
-            handler->ApplyPowerUp(static_cast<DoorController::DoorType>(kind), 5);
+            handler->ApplyPowerUp(static_cast<PowerUpType>(kind), 5);
             ADD_FAILURE() << "kind " << kind << " was accepted";
         } catch (const std::out_of_range& e) {
             EXPECT_NE(std::string(e.what()).find("doorType"), std::string::npos);

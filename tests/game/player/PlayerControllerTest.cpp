@@ -10,8 +10,8 @@
 #include "tests/game/combat/CombatFixture.h"
 
 using game::CharacterState;
-using game::DoorController;
 using game::PlayerController;
+using game::PowerUpType;
 
 namespace {
 
@@ -225,15 +225,27 @@ TEST_F(PlayerControllerTest, ASecondHitMidJumpStartsAnotherJumpAndTheFirstStillE
 
 TEST_F(PlayerControllerTest, PowerUpsReachEveryFormAndBadKindsRaise) {
     Spawn();
-    squad->ApplyPowerUp(DoorController::DoorType::Damage, 10);
+    squad->ApplyPowerUp(PowerUpType::Damage, 10);
     for (const auto& form : squad->characterControllers) {
         auto* gun = form->weaponHandler->GetWeapon<game::WeaponWithBulletController>();
         EXPECT_NEAR(gun->damage, 1.1f, 1e-6f);
     }
-    squad->ApplyPowerUp(DoorController::DoorType::MovementSpeed, 10);
-    EXPECT_THROW(squad->ApplyPowerUp(DoorController::DoorType::Money, 10), std::out_of_range);
-    EXPECT_THROW(squad->ApplyPowerUp(static_cast<DoorController::DoorType>(3), 10),
-                 std::out_of_range);
+    squad->ApplyPowerUp(PowerUpType::MovementSpeed, 10);
+    EXPECT_THROW(squad->ApplyPowerUp(PowerUpType::Money, 10), std::out_of_range);
+    EXPECT_THROW(squad->ApplyPowerUp(static_cast<PowerUpType>(3), 10), std::out_of_range);
+}
+
+TEST_F(PlayerControllerTest, APowerUpSkipsAFormWithoutAWeaponHandlerAndReachesTheRest) {
+    Spawn();
+    engine::Destroy(squad->characterControllers[0]->weaponHandler.get());
+    Step();  // freed at the end of the frame: the form's handle now reads as missing
+    ASSERT_FALSE(squad->characterControllers[0]->weaponHandler);
+    EXPECT_NO_THROW(squad->ApplyPowerUp(PowerUpType::Damage, 10));
+    for (size_t i = 1; i < squad->characterControllers.size(); ++i) {
+        auto* gun = squad->characterControllers[i]
+                        ->weaponHandler->GetWeapon<game::WeaponWithBulletController>();
+        EXPECT_NEAR(gun->damage, 1.1f, 1e-6f) << "form " << i;
+    }
 }
 
 TEST_F(PlayerControllerTest, DestroyedWhileItsTweensRunNothingReachesTheOldSquad) {

@@ -7,8 +7,10 @@
 #include "engine/platform/Haptics.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/UrlOpener.h"
+#include "engine/render/Screen.h"
 #include "game/common/FunctionHelpers.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/GameplayController.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/PlayerStats.h"
 #include "game/ui/FinishFailPanel.h"
@@ -162,6 +164,26 @@ TEST_F(PanelsTest, MoneyLandsOnlyAfterTheFlightAndPausedIconsStandStill) {
     EXPECT_FLOAT_EQ(game::PlayerStats::Money(), before + 30.f);
 }
 
+// Coins spawned at the world origin start near the screen centre, within 300 canvas units:
+// on a screen of half the design size, within 150 pixels.
+TEST_F(PanelsTest, MoneyFromTheOriginSpreadsWithTheInterfaceScale) {
+    engine::Screen::SetSize(360, 640);
+    StartAtMenu();
+    auto* money = ui->GetPanel<game::MoneyPanel>();
+    for (int i = 0; i < 40; ++i) ui->SpawnMoney(1.f, glm::vec3(0.f));
+    float farthest = 0;
+    int flying = 0;
+    for (const auto& icon : money->moneyPool()) {
+        if (!icon.IsActive()) continue;
+        ++flying;
+        const glm::vec2 p(icon.moneyTransform->position());
+        farthest = std::max(farthest, glm::length(p - glm::vec2(180, 320)));
+    }
+    EXPECT_EQ(flying, 40);
+    EXPECT_LE(farthest, 150.f + 1e-3f);
+    EXPECT_GT(farthest, 100.f) << "the spread is scaled, not removed";
+}
+
 TEST_F(PanelsTest, IconPoolGrowsToElevenAndIsReused) {
     StartAtMenu();
     auto* money = ui->GetPanel<game::MoneyPanel>();
@@ -222,6 +244,14 @@ TEST_F(PanelsTest, CardsShowLevelAndPriceAndFollowTheMoney) {
     // The success screen's cards follow the money too, though hidden.
     auto* endCards = ui->GetPanel<game::FinishSuccessPanel>()->upgradesPanel.get();
     EXPECT_TRUE(endCards->upgradeButtons()[0]->button()->interactable());
+
+    // Each panel keeps its set by handle: it reads as missing once its owner is gone.
+    game::GameplayController* gameplay = GameManager::Instance()->gameplayController.get();
+    EXPECT_EQ(cards->upgradesController(), gameplay->MenuUpgradesController());
+    EXPECT_EQ(endCards->upgradesController(), gameplay->EndGameUpgradesController());
+    engine::Destroy(gameplay);
+    Step();
+    EXPECT_EQ(cards->upgradesController(), nullptr);
 }
 
 TEST_F(PanelsTest, SettingsPauseTheGameAndStoreTheSwitches) {
