@@ -353,7 +353,7 @@ void AssetDatabase::AddComponents(GameObject* go, const Json& list, FileContext&
             }
         }
         Component* comp = go->AddComponent(*type);
-        _origins[comp] = {Origin{c.file(), c.Path() + "/fields", {}}};
+        _origins[comp] = {Origin{c.file(), c.Path() + "/fields", false, {}}};
         if (cd.contains("enabled")) {
             ReadContext::Scope e(c, "enabled");
             bool en = true;
@@ -424,7 +424,7 @@ GameObject* AssetDatabase::BuildObject(const Json& def, Transform* parent, FileC
             }
             setComponents.push_back(comp);
             if (it.value().is_object()) {
-                Origin o{c.file(), c.Path(), {}};
+                Origin o{c.file(), c.Path(), true, {}};
                 for (auto f = it.value().begin(); f != it.value().end(); ++f)
                     o.keys.push_back(f.key());
                 _origins[comp].push_back(std::move(o));
@@ -542,7 +542,7 @@ Object* AssetDatabase::BuildAssetWith(const Json& def, ReadContext& c, const std
     }
     Object* o = type->create();
     _inline.push_back(o);  // owned from here, also if reading fails
-    _origins[o] = {Origin{c.file(), c.Path() + "/fields", {}}};
+    _origins[o] = {Origin{c.file(), c.Path() + "/fields", false, {}}};
     o->SetName(defaultName);
     if (def.contains("name")) {
         ReadContext::Scope n(c, "name");
@@ -671,7 +671,7 @@ std::optional<AssetDatabase::FieldSite> AssetDatabase::FieldOrigin(const Object&
     // The last "set" entry that sets the field, else the definition.
     const std::string name = field.substr(0, field.find('/'));
     for (auto e = it->second.rbegin(); e != it->second.rend(); ++e) {
-        if (e->keys.empty() || std::find(e->keys.begin(), e->keys.end(), name) != e->keys.end())
+        if (!e->isSet || std::find(e->keys.begin(), e->keys.end(), name) != e->keys.end())
             return FieldSite{e->file, field.empty() ? e->fields : e->fields + "/" + field};
     }
     return std::nullopt;

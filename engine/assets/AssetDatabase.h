@@ -110,8 +110,9 @@ private:
     class FileContext;
     struct Origin {
         std::string file;
-        std::string fields;             // JSON path of the object holding the field values
-        std::vector<std::string> keys;  // the fields a "set" entry sets; empty: a definition
+        std::string fields;  // JSON path of the object holding the field values
+        bool isSet = false;  // an instance's "set" entry, which holds only `keys`
+        std::vector<std::string> keys;
     };
     static void ExpectRegularFile(const std::string& path, const std::string& fullPath);
     void CopyOrigins(const GameObject& from, const GameObject& to);
