@@ -8,6 +8,7 @@
 #include "game/common/AudioResourceFile.h"
 #include "game/common/CameraBillboard.h"
 #include "game/common/CameraManager.h"
+#include "game/common/MusicPlayer.h"
 #include "game/common/ObjectFollower.h"
 #include "game/common/SetCameraRotation.h"
 #include "game/flow/ContentRules.h"
@@ -22,12 +23,14 @@
 #include "game/ui/FinishSuccessPanel.h"
 #include "game/ui/ImageToggle.h"
 #include "game/ui/InGamePanel.h"
+#include "game/ui/LevelProgressBar.h"
 #include "game/ui/LoadingPanel.h"
 #include "game/ui/MenuPanel.h"
 #include "game/ui/MoneyPanel.h"
 #include "game/ui/SaveNotice.h"
 #include "game/ui/SettingsPanel.h"
 #include "game/ui/SettingsPopup.h"
+#include "game/ui/TapSounds.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UIPanel.h"
 #include "game/ui/UpgradeCardController.h"
@@ -69,7 +72,10 @@ void RegisterGameTypes() {
     UpgradeCardVisual::StaticType();
     SettingsPanel::StaticType();
     SettingsPopup::StaticType();
+    PrivacyNoticePopup::StaticType();
     ImageToggle::StaticType();
+    LevelProgressBar::StaticType();
+    TapSounds::StaticType();
     SaveNotice::StaticType();
     // common
     CameraManager::StaticType();
@@ -77,6 +83,7 @@ void RegisterGameTypes() {
     CameraBillboard::StaticType();
     SetCameraRotation::StaticType();
     AudioResourceFile::StaticType();
+    MusicPlayer::StaticType();
     // the other subsystems register their own
     RegisterPlayerCombatTypes();
     RegisterTutorialTypes();

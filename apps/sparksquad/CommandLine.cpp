@@ -107,6 +107,7 @@ std::optional<Options> ParseCommandLine(int argc, char** argv, int& exitCode) {
            "Write a PNG of the last frame to FILE and exit (with --frames N or --seconds S)")
         ->check(kNotEmpty);
     AddWindowFlags(app, o.window);
+    AddReplayFlags(app, o.replays);  // after the flags a replay excludes
     app.set_version_flag("--version", std::string("sparksquad 0.1.0"));
     try {
         app.parse(argc, argv);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "apps/sparksquad/ReplayFlags.h"
 #include "apps/sparksquad/WindowFlags.h"
 
 namespace sparksquad {
@@ -24,7 +25,8 @@ struct Options {
     bool autoplay = false;
     int levels = 0;
     std::string screenshot;
-    WindowFlags window;  // --window, --pixel-ratio, --scene-max-pixel-ratio
+    WindowFlags window;   // --window, --pixel-ratio, --scene-max-pixel-ratio
+    ReplayFlags replays;  // --record, --replay, --rewrite-outcome
 };
 
 // Parses argv. Returns the options, or sets `exitCode` (0 after --help or --version, 2 for a

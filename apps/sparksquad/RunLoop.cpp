@@ -3,6 +3,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/platform/StopSignals.h"
+#include "engine/render/Screen.h"
+#include "engine/replay/ReplayPlayer.h"
 #include "engine/window/DesktopApp.h"
 #include "game/bot/Autoplay.h"
 #include "game/bot/RunReport.h"
@@ -46,6 +48,52 @@ void RunWindowed(engine::DesktopApp& desktop, const Options& o) {
     if (!bounded) desktop.Run();
     if (!o.screenshot.empty() && engine::StopSignals::Received() == 0)
         desktop.Screenshot(o.screenshot);
+}
+
+namespace {
+
+// Whether the frame limits of --frames and --seconds leave room for one more frame.
+bool WithinLimits(const engine::World& world, const Options& o, int frame) {
+    if (o.frames >= 0 && frame >= o.frames) return false;
+    return !(o.seconds >= 0 && world.time().unscaledTime >= o.seconds - 1e-6);
+}
+
+}  // namespace
+
+bool RunReplayHeadless(engine::World& world, const Options& o, engine::ReplayPlayer& player,
+                       game::RunReport* report) {
+    for (int frame = 0; player.HasNextFrame(); ++frame) {
+        if (engine::StopSignals::Received() != 0 || !WithinLimits(world, o, frame)) return false;
+        const float dt = player.NextFrame();
+        if (report) {
+            report->frameStats().Step(world, dt);
+        } else {
+            world.Step(dt);
+        }
+    }
+    return true;
+}
+
+bool RunReplayWindowed(engine::DesktopApp& desktop, const Options& o,
+                       engine::ReplayPlayer& player) {
+    engine::World* world = engine::World::FindCurrent();
+    // The run plays on the recorded screen whatever the window got; only the picture suffers.
+    if (const engine::Window* window = desktop.window()) {
+        const glm::ivec2 d = window->drawableSize();
+        if (d.x != engine::Screen::width() || d.y != engine::Screen::height())
+            engine::Log::Warning(
+                "replay: the window got {}x{} pixels for a recorded screen of {}x{}; the picture "
+                "may be cut or misplaced, the run plays as recorded",
+                d.x, d.y, engine::Screen::width(), engine::Screen::height());
+    }
+    desktop.SetFrameClock([&player] { return player.NextFrame(); });
+    for (int frame = 0; player.HasNextFrame(); ++frame) {
+        if (!world || !WithinLimits(*world, o, frame) || !desktop.Frame()) break;
+    }
+    desktop.SetFrameClock({});
+    if (!o.screenshot.empty() && engine::StopSignals::Received() == 0)
+        desktop.Screenshot(o.screenshot);
+    return !player.HasNextFrame();
 }
 
 }  // namespace sparksquad

@@ -5,6 +5,7 @@
 
 namespace engine {
 class DesktopApp;
+class ReplayPlayer;
 class World;
 }  // namespace engine
 
@@ -20,5 +21,12 @@ void RunHeadless(engine::World& world, const Options& o, const game::Autoplay* b
 // Writes the screenshot asked for once the frames have run (throws std::runtime_error naming
 // the file when it cannot be written); a run that a signal stopped writes none.
 void RunWindowed(engine::DesktopApp& desktop, const Options& o);
+
+// A replay's frames, with their recorded times: headless as fast as they go, in the window each
+// as long as it took when recorded. Only the first --frames or --seconds of them when given.
+// True when every frame was played. The windowed one writes --screenshot like RunWindowed.
+bool RunReplayHeadless(engine::World& world, const Options& o, engine::ReplayPlayer& player,
+                       game::RunReport* report);
+bool RunReplayWindowed(engine::DesktopApp& desktop, const Options& o, engine::ReplayPlayer& player);
 
 }  // namespace sparksquad

@@ -1,12 +1,14 @@
 // sparksquad: the game. Windowed when a display is there, headless with --headless (fixed frame
 // step, no window, no GPU, no audio device) for tests, benchmarks and the autoplay bot. The
-// flags and exit codes are in CommandLine.h, the frame loops in RunLoop.h.
+// flags and exit codes are in CommandLine.h, the frame loops in RunLoop.h, recording and
+// playing back runs in Replays.h.
 #include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "apps/sparksquad/CommandLine.h"
+#include "apps/sparksquad/Replays.h"
 #include "apps/sparksquad/RunLoop.h"
 #include "engine/app/EngineTypes.h"
 #include "engine/assets/AssetDatabase.h"
@@ -19,6 +21,7 @@
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/PublisherSdk.h"
 #include "engine/platform/StopSignals.h"
+#include "engine/replay/ReplayPlayer.h"
 #include "engine/window/DesktopApp.h"
 #include "game/GameTypes.h"
 #include "game/bot/Autoplay.h"
@@ -51,7 +54,8 @@ int CheckRequest(const Options& o) {
         return Refuse(kUsage,
                       "no display to show a window on; run with --headless, or under xvfb-run");
     for (const auto& [path, what] :
-         {std::pair{o.report, "the report"}, std::pair{o.screenshot, "the screenshot"}}) {
+         {std::pair{o.report, "the report"}, std::pair{o.screenshot, "the screenshot"},
+          std::pair{o.replays.record, "the replay"}}) {
         if (path.empty()) continue;
         if (std::string why = sparksquad::CheckOutputFile(path); !why.empty())
             return Refuse(kFailed, "cannot write {} to {}: {}", what, path, why);
@@ -69,32 +73,44 @@ void OpenDataFolder(const Options& o) {
 }
 
 // The F1 console lists the game's debug options by category: a button per operation, an
-// integer field and button per integer property.
+// integer field and button per integer property (the field follows the property: the level
+// field shows the level the game is on). Each press is noted for a recording.
 void AddDebugOptionsToConsole(engine::DebugConsole& console, game::DebugOptions& options) {
     game::DebugOptions::SetCurrent(&options);
     for (const auto& m : game::DebugOptions::Members()) {
         const std::string name = m.name;
         if (m.kind == game::DebugOptions::Member::Kind::Operation) {
-            console.AddAction(m.category, name,
-                              [&options, name] { options.Invoke(name, std::nullopt); });
+            console.AddAction(m.category, name, [&options, name] {
+                sparksquad::NoteConsoleAction(name, std::nullopt);
+                options.Invoke(name, std::nullopt);
+            });
         } else {
-            console.AddIntAction(
-                m.category, name,
-                [&options, name](int v) { options.Invoke(name, std::to_string(v)); },
-                options.JumpToLevel());
+            console.AddIntProperty(
+                m.category, name, [&options] { return options.JumpToLevel(); },
+                [&options, name](int v) {
+                    sparksquad::NoteConsoleAction(name, std::to_string(v));
+                    options.Invoke(name, std::to_string(v));
+                });
         }
     }
 }
 
-std::unique_ptr<engine::DesktopApp> OpenWindow(const Options& o) {
+// A replay's window plays the recorded input on the recorded screen: the live pointer, the
+// window's own size and the console's game options (which would change the run) stay out.
+std::unique_ptr<engine::DesktopApp> OpenWindow(const Options& o, bool replay) {
     auto desktop = std::make_unique<engine::DesktopApp>();
     engine::DesktopApp::Options wo;
     wo.hidden = !o.screenshot.empty();
     wo.liveAudio = o.screenshot.empty();  // a picture needs no sound device
     wo.pixelRatio = o.window.pixelRatio;
+    wo.liveInput = !replay;
+    wo.screenFromWindow = !replay;
     desktop->Open(o.window.OpenSize().x, o.window.OpenSize().y, wo);
-    static game::DebugOptions debugOptions;
-    AddDebugOptionsToConsole(desktop->console(), debugOptions);
+    if (!replay) {
+        static game::DebugOptions debugOptions;
+        AddDebugOptionsToConsole(desktop->console(), debugOptions);
+        sparksquad::AddRecordingToConsole(desktop->console(), *desktop, o);
+    }
     return desktop;
 }
 
@@ -109,13 +125,18 @@ int DataFault(const engine::DataError& e, engine::DesktopApp* desktop, const Opt
     return kFailed;
 }
 
-int Run(const Options& o, engine::DesktopApp* desktop) {
+// One run in a fresh world; nothing when the console asked for a fresh start.
+std::optional<int> RunOnce(const Options& o, engine::DesktopApp* desktop,
+                           sparksquad::Playback* playback) {
     engine::World world;
     const engine::ProjectSettings settings = engine::AssetDatabase::Get().LoadProjectSettings();
     // Every fault of the content a run could meet stops it here, before the first frame.
     engine::ContentCheck::Run(engine::AssetDatabase::Get());
     sparksquad::ApplyDisplaySettings(settings.display, o.window, desktop);
-    game::RunReport* report = o.report.empty() ? nullptr : &game::RunReport::Begin();
+    sparksquad::RunReplays replays(world, o, playback);
+    game::RunReport* report =
+        o.report.empty() && !replays.active() ? nullptr : &game::RunReport::Begin();
+    if (report) replays.UseReport(*report);
     game::DebugOptionRunner* runner = nullptr;
     if (!o.debugOptions.empty()) {
         runner = &world.GetSystem<game::DebugOptionRunner>();
@@ -130,14 +151,20 @@ int Run(const Options& o, engine::DesktopApp* desktop) {
         if (desktop && o.levels > 0) bot->onFinished = [desktop] { desktop->Quit(); };
     }
     world.LoadSceneNow(0);
-    if (desktop) {
+    bool playedToTheEnd = true;
+    if (engine::ReplayPlayer* player = replays.player()) {
+        playedToTheEnd = desktop ? sparksquad::RunReplayWindowed(*desktop, o, *player)
+                                 : sparksquad::RunReplayHeadless(world, o, *player, report);
+    } else if (desktop) {
         sparksquad::RunWindowed(*desktop, o);
     } else {
         sparksquad::RunHeadless(world, o, bot, report);
     }
+    if (sparksquad::RunAgain()) return std::nullopt;
     int rc = 0;
     if (runner && runner->Finish() > 0) rc = kFailed;
-    if (report) {
+    if (replays.Finish(playedToTheEnd) != 0) rc = kFailed;
+    if (report && !o.report.empty()) {
         if (desktop) report->SetRenderMsMedian(desktop->renderMsMedian());
         std::string error;
         if (!report->Write(o.report, &error)) {
@@ -150,6 +177,14 @@ int Run(const Options& o, engine::DesktopApp* desktop) {
     return rc;
 }
 
+int Run(const Options& o, engine::DesktopApp* desktop, sparksquad::Playback* playback) {
+    for (;;) {
+        if (std::optional<int> rc = RunOnce(o, desktop, playback)) return *rc;
+        sparksquad::PrepareFreshStart(o, desktop);
+        OpenDataFolder(o);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -158,24 +193,35 @@ int main(int argc, char** argv) {
     int exitCode = 0;
     const std::optional<Options> parsed = sparksquad::ParseCommandLine(argc, argv, exitCode);
     if (!parsed) return exitCode;
-    const Options& o = *parsed;
-    if (int rc = CheckRequest(o); rc != 0) return rc;
+    if (int rc = CheckRequest(*parsed); rc != 0) return rc;
+    // A replay brings its own screen and start-up options, its save and its seed.
+    std::unique_ptr<sparksquad::Playback> playback;
+    if (!parsed->replays.replay.empty()) {
+        playback = sparksquad::Playback::Load(parsed->replays.replay, exitCode);
+        if (!playback) return exitCode;
+    }
+    const Options o = playback ? playback->RecordedOptions(*parsed) : *parsed;
 
     engine::RegisterEngineTypes();
     game::RegisterGameTypes();
-    OpenDataFolder(o);
-    if (o.seed) engine::Random::InitState(*o.seed);
+    if (playback) {
+        std::string error;
+        if (!playback->OpenSaves(error)) return Refuse(kFailed, "cannot replay: {}", error);
+    } else {
+        OpenDataFolder(o);
+        if (o.seed) engine::Random::InitState(*o.seed);
+    }
 
     std::unique_ptr<engine::DesktopApp> desktop;
     if (!o.headless) {
         try {
-            desktop = OpenWindow(o);
+            desktop = OpenWindow(o, playback != nullptr);
         } catch (const std::exception& e) {
             return Refuse(kFailed, "cannot open a window ({}); run with --headless", e.what());
         }
     }
     try {
-        return Run(o, desktop.get());
+        return Run(o, desktop.get(), playback.get());
     } catch (const engine::DataError& e) {
         return DataFault(e, desktop.get(), o);
     } catch (const std::runtime_error& e) {

@@ -238,7 +238,7 @@ class Level:
             'followOnX': False, 'followOnY': True, 'followOnZ': True}}],
             'children': [{'name': 'Main Camera', 'tag': 'MainCamera', 'position': [0, 4, -6.5], 'rotation': [22, 0, 0],
                           'components': [{'type': 'Camera', 'fields': {'fieldOfView': 60, 'farClipPlane': 160}}]},
-                         {'name': 'InGameCameraPoint', 'position': [0, 9, -11], 'rotation': [32, 0, 0]}]}
+                         {'name': 'InGameCameraPoint', 'position': [0, 9, -11], 'rotation': [27, 0, 0]}]}
         # The door looks and the tutorial manager belong to the game scene, not to each level.
         managers = []
         sky, ground_c = self.sky, self.ground

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "engine/audio/OggCodec.h"
 #include "engine/audio/WavCodec.h"
 
 namespace engine {
@@ -21,7 +22,8 @@ std::unique_ptr<AudioClip> AudioClip::FromSamples(std::string name, std::vector<
 }
 
 std::unique_ptr<AudioClip> AudioClip::Load(const std::string& path) {
-    WavCodec::Decoded d = WavCodec::ReadFile(path);
+    const bool ogg = path.size() >= 4 && path.compare(path.size() - 4, 4, ".ogg") == 0;
+    WavCodec::Decoded d = ogg ? OggCodec::ReadFile(path) : WavCodec::ReadFile(path);
     std::string name = path;
     if (const size_t slash = name.find_last_of('/'); slash != std::string::npos)
         name = name.substr(slash + 1);

@@ -19,7 +19,8 @@ class AudioClip : public Object {
     // frames.
     static std::unique_ptr<AudioClip> FromSamples(std::string name, std::vector<float> samples,
                                                   int channels, int sampleRate);
-    // Reads a .wav file (see WavCodec); the clip is named after the file without folders.
+    // Reads an .ogg (Ogg Vorbis, see OggCodec) or a .wav file (see WavCodec), by the name's
+    // ending; the clip is named after the file without folders or ending.
     static std::unique_ptr<AudioClip> Load(const std::string& path);
 
     const std::vector<float>& samples() const { return _samples; }

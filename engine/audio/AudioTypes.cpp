@@ -7,14 +7,16 @@ namespace engine {
 
 void RegisterAudioTypes() {
     AudioClip::StaticType();
-    // Sound files are assets of their own: {"asset": "sounds/coin.wav"} in a clip field.
+    // Sound files are assets of their own: {"asset": "sounds/coin.ogg"} in a clip field.
     static const bool loaders = [] {
-        AssetDatabase::RegisterLoader(
-            ".wav", [](const std::string& fullPath, const std::string& path) -> Object* {
-                auto clip = AudioClip::Load(fullPath);
-                clip->SetName(path);
-                return clip.release();
-            });
+        for (const char* ending : {".ogg", ".wav"}) {
+            AssetDatabase::RegisterLoader(
+                ending, [](const std::string& fullPath, const std::string& path) -> Object* {
+                    auto clip = AudioClip::Load(fullPath);
+                    clip->SetName(path);
+                    return clip.release();
+                });
+        }
         return true;
     }();
     (void)loaders;

@@ -8,16 +8,23 @@
 namespace engine {
 namespace {
 std::mt19937& Gen() {
-    static std::mt19937 g(12345u);
+    static std::mt19937 g(Random::kDefaultSeed);
     return g;
 }
+uint32_t s_seed = Random::kDefaultSeed;
 SPARK_STATIC_RESET(Random_Reset) {
-    Gen().seed(12345u);
+    Gen().seed(Random::kDefaultSeed);
+    s_seed = Random::kDefaultSeed;
 }
 }  // namespace
 
 void Random::InitState(uint32_t seed) {
     Gen().seed(seed);
+    s_seed = seed;
+}
+
+uint32_t Random::seed() {
+    return s_seed;
 }
 
 float Random::value() {

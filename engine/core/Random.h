@@ -8,7 +8,11 @@ namespace engine {
 // The game's seedable random source (one per process; seeded by --seed for repeatable runs).
 class Random {
 public:
+    // The seed a process starts with when nobody seeds it.
+    static constexpr uint32_t kDefaultSeed = 12345u;
     static void InitState(uint32_t seed);
+    // The seed of the last InitState (kDefaultSeed before any): with it a run can be repeated.
+    static uint32_t seed();
     // Uniform in [a, b], both ends reachable.
     static float Range(float a, float b);
     // Uniform in [a, b); returns a when b <= a.

@@ -15,6 +15,9 @@ struct TimeState {
     float fixedAccumulator = 0;
     float maximumDeltaTime = 1.f / 3.f;
     float realtimeSinceStartup = 0;
+    // This frame's time as the loop handed it to World::Step, before the cap (what a replay
+    // records and hands back).
+    float realDeltaTime = 0;
     int frameCount = 0;
     int targetFrameRate = -1;
     int vSyncCount = 1;

@@ -87,6 +87,7 @@ World& World::Current() {
 void World::Step(float realDeltaTime) {
     TimeState& t = _time;
     const float capped = std::min(std::max(realDeltaTime, 0.f), t.maximumDeltaTime);
+    t.realDeltaTime = realDeltaTime;
     t.frameTimeScale = t.timeScale;
     t.unscaledDeltaTime = capped;
     t.deltaTime = capped * t.frameTimeScale;

@@ -54,6 +54,7 @@ void GlRenderer::Render(World& world, int fbWidth, int fbHeight, bool debugLines
     glDepthMask(GL_TRUE);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (debugLines) DebugLines::DrawSources();  // colliders, gizmos: drawn afresh every frame
     _scene.Collect(world);
     // The view area of this framebuffer, in the scene's pixels.
     const glm::vec2 k = glm::vec2(scene) / glm::vec2(full);

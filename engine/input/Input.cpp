@@ -1,5 +1,6 @@
 #include "engine/input/Input.h"
 
+#include <iterator>
 #include <stdexcept>
 #include <string>
 
@@ -20,7 +21,46 @@ const InputSystem::Snapshot& Now() {
     return system ? system->snapshot() : idle;
 }
 
+// In the order of Input::Key.
+constexpr const char* kKeyNames[] = {
+    "None",       "A",           "B",
+    "C",          "D",           "E",
+    "F",          "G",           "H",
+    "I",          "J",           "K",
+    "L",          "M",           "N",
+    "O",          "P",           "Q",
+    "R",          "S",           "T",
+    "U",          "V",           "W",
+    "X",          "Y",           "Z",
+    "Num0",       "Num1",        "Num2",
+    "Num3",       "Num4",        "Num5",
+    "Num6",       "Num7",        "Num8",
+    "Num9",       "Space",       "Return",
+    "Escape",     "Tab",         "Backspace",
+    "Delete",     "Left",        "Right",
+    "Up",         "Down",        "LeftShift",
+    "RightShift", "LeftControl", "RightControl",
+    "LeftAlt",    "RightAlt",    "BackQuote",
+    "Minus",      "Equals",      "F1",
+    "F2",         "F3",          "F4",
+    "F5",         "F6",          "F7",
+    "F8",         "F9",          "F10",
+    "F11",        "F12",
+};
+static_assert(std::size(kKeyNames) == Input::kKeyCount, "a name for every key");
+
 }  // namespace
+
+const char* Input::KeyName(Key key) {
+    return kKeyNames[KeyIndex(key)];
+}
+
+Input::Key Input::KeyFromName(std::string_view name) {
+    for (size_t i = 1; i < kKeyCount; ++i) {
+        if (name == kKeyNames[i]) return static_cast<Key>(i);
+    }
+    return Key::None;
+}
 
 size_t Input::KeyIndex(Key key) {
     const auto i = static_cast<size_t>(key);

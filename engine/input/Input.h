@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <glm/vec2.hpp>
 #include <memory>
+#include <string_view>
 
 namespace engine {
 
@@ -131,6 +132,10 @@ public:
     static constexpr size_t kKeyCount = static_cast<size_t>(Key::Count);
     // The index of `key` in per-key tables; std::out_of_range naming "key" past the last one.
     static size_t KeyIndex(Key key);
+    // A key's name as written in files ("A", "Num1", "F2", "Space"), and back: Key::None for a
+    // name that is no key.
+    static const char* KeyName(Key key);
+    static Key KeyFromName(std::string_view name);
 
 private:
     static std::unique_ptr<InputBackend> s_backend;

@@ -38,6 +38,7 @@ void InputSystem::Sample() {
     }
     _events.clear();
     backend->Poll(_events);
+    if (_tap && !_events.empty()) _tap(_events);
     for (const InputEvent& e : _events) Apply(e);
     s.pointerDelta = s.pointerPosition - before;
 }

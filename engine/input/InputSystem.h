@@ -5,6 +5,7 @@
 // is installed or the UI event system first samples; it samples at the start of every frame
 // (phase 1), so edges line up with frames even in a frame where no code asks for input.
 #include <array>
+#include <functional>
 #include <glm/vec2.hpp>
 #include <vector>
 
@@ -36,6 +37,12 @@ public:
     // Idle again (nothing held, no edges, the pointer at the origin); the next call samples.
     void Clear();
 
+    // Sees the events of each sample, in arrival order, as they are applied in this world's
+    // current frame: what reached the game, whoever delivered it (the replay recorder). One tap
+    // at a time; an empty function removes it.
+    using EventTap = std::function<void(const std::vector<InputEvent>&)>;
+    void SetEventTap(EventTap tap) { _tap = std::move(tap); }
+
 private:
     void Apply(const InputEvent& e);
 
@@ -43,6 +50,7 @@ private:
     bool _sampledOnce = false;
     int _lastFrame = 0;
     std::vector<InputEvent> _events;  // reused, so sampling allocates nothing once warmed up
+    EventTap _tap;
 };
 
 }  // namespace engine

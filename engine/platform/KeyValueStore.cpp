@@ -588,6 +588,67 @@ void KeyValueStore::SetFloat(std::string_view key, float value) {
     });
 }
 
+std::vector<KeyValueStore::Entry> KeyValueStore::Entries() const {
+    std::vector<Entry> entries;
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(_db, "SELECT key, kind, value FROM prefs ORDER BY key", -1, &statement,
+                           nullptr) != SQLITE_OK) {
+        WarnReadFailure("*", "Entries");
+        return entries;
+    }
+    int rc = SQLITE_OK;
+    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+        Entry e;
+        e.key.assign(reinterpret_cast<const char*>(sqlite3_column_blob(statement, 0)),
+                     static_cast<size_t>(sqlite3_column_bytes(statement, 0)));
+        e.isFloat = sqlite3_column_int(statement, 1) == static_cast<int>(Kind::Float);
+        switch (sqlite3_column_type(statement, 2)) {
+            case SQLITE_INTEGER:
+                e.type = Entry::Type::Integer;
+                e.integer = sqlite3_column_int64(statement, 2);
+                break;
+            case SQLITE_FLOAT:
+                e.type = Entry::Type::Real;
+                e.real = sqlite3_column_double(statement, 2);
+                break;
+            default: {
+                const bool text = sqlite3_column_type(statement, 2) == SQLITE_TEXT;
+                e.type = text ? Entry::Type::Text : Entry::Type::Blob;
+                const void* data = sqlite3_column_blob(statement, 2);
+                const int size = sqlite3_column_bytes(statement, 2);
+                if (data != nullptr) e.bytes.assign(static_cast<const char*>(data), size);
+                break;
+            }
+        }
+        entries.push_back(std::move(e));
+    }
+    if (rc != SQLITE_DONE) WarnReadFailure("*", "Entries");
+    sqlite3_finalize(statement);
+    return entries;
+}
+
+void KeyValueStore::Put(const Entry& entry) {
+    Write(&KeyValueStore::_set, "Put", entry.key, [&](sqlite3_stmt* statement) {
+        BindKey(statement, entry.key);
+        sqlite3_bind_int(statement, 2, static_cast<int>(entry.isFloat ? Kind::Float : Kind::Int));
+        const int size = static_cast<int>(entry.bytes.size());
+        switch (entry.type) {
+            case Entry::Type::Integer:
+                sqlite3_bind_int64(statement, 3, entry.integer);
+                break;
+            case Entry::Type::Real:
+                sqlite3_bind_double(statement, 3, entry.real);
+                break;
+            case Entry::Type::Text:
+                sqlite3_bind_text(statement, 3, entry.bytes.data(), size, SQLITE_STATIC);
+                break;
+            case Entry::Type::Blob:
+                sqlite3_bind_blob(statement, 3, entry.bytes.data(), size, SQLITE_STATIC);
+                break;
+        }
+    });
+}
+
 void KeyValueStore::DeleteKey(std::string_view key) {
     Write(&KeyValueStore::_delete, "DeleteKey", key,
           [&](sqlite3_stmt* statement) { BindKey(statement, key); });

@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -62,6 +63,24 @@ public:
     bool HasKey(std::string_view key) const;
     void DeleteKey(std::string_view key);
     void DeleteAll();
+
+    // One row exactly as stored: the key, the kind it was written as, and the value in
+    // SQLite's own type (an edited save may hold text or bytes where a number belongs). A
+    // replay starts from the save's every row, so it meets what the recorded run met.
+    struct Entry {
+        enum class Type { Integer, Real, Text, Blob };
+        std::string key;
+        bool isFloat = false;  // written as a float (SetFloat) rather than an int
+        Type type = Type::Integer;
+        int64_t integer = 0;
+        double real = 0;
+        std::string bytes;  // Text and Blob
+        bool operator==(const Entry&) const = default;
+    };
+    // Every row, in key order.
+    std::vector<Entry> Entries() const;
+    // Writes a row as given (replacing the key's row), like the setters do.
+    void Put(const Entry& entry);
 
     // Folds the write-ahead log into the file (the game calls it when a level ends).
     void Checkpoint();

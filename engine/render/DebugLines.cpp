@@ -1,11 +1,20 @@
 #include "engine/render/DebugLines.h"
 
+#include <algorithm>
+#include <exception>
+
+#include "engine/core/Log.h"
 #include "engine/core/Statics.h"
 
 namespace engine {
 namespace {
 Color s_color = Color::White();
 std::vector<DebugLines::Line> s_lines;
+// Registrations, not state: kept across the statics reset.
+std::vector<DebugLines::Source>& Sources() {
+    static std::vector<DebugLines::Source> sources;
+    return sources;
+}
 }  // namespace
 
 SPARK_STATIC_RESET(DebugLines_Reset) {
@@ -30,6 +39,21 @@ const std::vector<DebugLines::Line>& DebugLines::lines() {
 }
 void DebugLines::Clear() {
     s_lines.clear();
+}
+
+void DebugLines::AddSource(Source source) {
+    auto& all = Sources();
+    if (source && std::find(all.begin(), all.end(), source) == all.end()) all.push_back(source);
+}
+
+void DebugLines::DrawSources() {
+    for (Source source : Sources()) {
+        try {
+            source();
+        } catch (const std::exception& e) {
+            Log::Error("debug lines: a source failed: {}", e.what());
+        }
+    }
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/ui/EventSystem.h"
 
 #include <algorithm>
+#include <glm/geometric.hpp>
 
 #include "engine/core/Guard.h"
 #include "engine/core/Statics.h"
@@ -80,7 +81,10 @@ void EventSystem::RaycastAll(glm::vec2 point, std::vector<RaycastResult>& out) c
         // World-space canvases are drawn in the scene and take no pointer input.
         if (canvas->renderMode != Canvas::RenderMode::ScreenSpaceOverlay) continue;
         graphics.clear();
-        CollectGraphics(canvas->transform(), canvas, true, graphics);
+        // A nested canvas that sorts on its own still answers to the groups above it.
+        const Transform* parent = canvas->transform()->parent();
+        const bool allowed = !parent || CanvasGroup::AllowsRaycasts(parent->gameObject());
+        CollectGraphics(canvas->transform(), canvas, allowed, graphics);
         for (int i = static_cast<int>(graphics.size()) - 1; i >= 0; --i) {
             Graphic* g = graphics[static_cast<size_t>(i)];
             if (!g->isActiveAndEnabled() || g->IsDestroyMarked()) continue;
@@ -173,6 +177,10 @@ void EventSystem::Process() {
 
     if (wentDown) {
         _pressPosition = e.pressPosition = pos;
+        _pressIsDrag = false;
+        const Canvas* pressed = _hits.empty() ? nullptr : _hits.front().canvas.get();
+        _pressDragLimit =
+            dragThreshold * (pressed ? pressed->rootCanvas()->EffectiveScaleFactor() : 1.f);
         auto* down = FindHandler<IPointerDownHandler>(top);
         auto* click = FindHandler<IPointerClickHandler>(top);
         auto* drag = FindHandler<IDragHandler>(top);
@@ -193,6 +201,9 @@ void EventSystem::Process() {
         if (down) Guarded("pointer down", downC, [&] { down->OnPointerDown(e); });
     }
 
+    if ((held || wentUp) && glm::length(pos - _pressPosition) > _pressDragLimit)
+        _pressIsDrag = true;
+
     if (held && !wentDown && e.delta != glm::vec2(0, 0)) {
         if (Component* c = _dragHandler.get())
             Guarded("drag", c, [&] { dynamic_cast<IDragHandler*>(c)->OnDrag(e); });
@@ -204,9 +215,10 @@ void EventSystem::Process() {
                 Guarded("pointer up", c, [&] { up->OnPointerUp(e); });
         }
         Component* clickNow = dynamic_cast<Component*>(FindHandler<IPointerClickHandler>(top));
-        if (Component* c = _clickHandler.get(); c && c == clickNow) {
+        if (Component* c = _clickHandler.get(); c && c == clickNow && !_pressIsDrag) {
             Guarded("pointer click", c,
                     [&] { dynamic_cast<IPointerClickHandler*>(c)->OnPointerClick(e); });
+            if (!onClick.Empty()) Guarded("click listeners", c, [&] { onClick.Invoke(c); });
         }
         _press.Reset();
         _pressHandler.Reset();

@@ -9,12 +9,17 @@
 // Routing: the top-most hit alone receives the pointer. A press goes to the nearest object from
 // the hit upwards with a pointer-down handler (or, failing that, a click handler); the release
 // goes to the same object; a click follows when the release's nearest click handler is the one
-// the press found. Whatever lies below the top-most hit gets nothing — a tap on a popup's window
-// never reaches the background behind it, and a card that is not interactable still swallows
+// the press found and the pointer never moved further than the drag threshold from where it
+// went down (a drag is not a tap, as on every touch screen). The threshold is in the canvas's
+// reference pixels, so it scales with the canvas the press landed on. A press only ever clicks
+// what it landed on: a button whose panel appears under a pointer that is already down is not
+// clicked by its release. Whatever lies below the top-most hit gets nothing — a tap on a popup's
+// window never reaches the background behind it, and a card that is not interactable still swallows
 // its tap. A press on nothing selectable clears the selection.
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/EventHandlers.h"
 #include "engine/ui/RaycastResult.h"
@@ -25,11 +30,19 @@ class EventSystem : public Behaviour {
     SPARK_OBJECT(EventSystem, Behaviour)
     static void Reflect(TypeBuilder<EventSystem>& t) {
         t.Field("sendHoverEvents", &EventSystem::sendHoverEvents);
+        t.Field("dragThreshold", &EventSystem::dragThreshold);
     }
 
     // Enter/exit (highlight) while the pointer moves without a press: a mouse has them, a
     // touch screen has not.
     bool sendHoverEvents = true;
+    // A press that moves further than this from where it went down is a drag and clicks
+    // nothing; canvas units (times the pressed canvas's scale factor in screen pixels).
+    float dragThreshold = 10.f;
+
+    // Raised after each click this system delivered, with the handler that took it (a button, a
+    // toggle...): one place to give every tap its feedback.
+    Event<Component*> onClick;
 
     // The first enabled event system.
     static EventSystem* Find();
@@ -79,6 +92,8 @@ private:
     std::vector<Handle<Component>> _hovered;
     glm::vec2 _pressPosition{0, 0};
     glm::vec2 _lastPosition{0, 0};
+    float _pressDragLimit = 0;  // the threshold in screen pixels for this press
+    bool _pressIsDrag = false;  // this press moved past the threshold
     mutable std::vector<RaycastResult> _hits;
     static std::vector<Handle<EventSystem>> s_enabled;
 };

@@ -1,6 +1,7 @@
 #include "engine/ui/UiTypes.h"
 
 #include "engine/assets/ContentCheck.h"
+#include "engine/assets/TextAsset.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -18,6 +19,9 @@
 namespace engine {
 
 void RegisterUiTypes() {
+    // Text files shown in labels (the privacy notice) are assets of their own.
+    TextAsset::StaticType();
+    TextAsset::RegisterLoader();
     Sprite::StaticType();
     SpriteSet::StaticType();
     RectTransform::StaticType();

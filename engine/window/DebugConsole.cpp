@@ -24,6 +24,8 @@ struct DebugConsole::Entry {
     const TypeInfo* type = nullptr;  // the type whose subobject the member works on
     std::function<void()> action;
     std::function<void(int)> intAction;
+    std::function<int()> intGetter;  // a live property: the field follows it
+    bool editing = false;            // the field has the keyboard (ImGui's last frame)
     char buffer[128] = {};
     int intValue = 0;
     float floatValue = 0;
@@ -119,6 +121,28 @@ void DebugConsole::AddIntAction(const std::string& category, const std::string& 
     _entries.push_back(std::move(e));
 }
 
+void DebugConsole::AddIntProperty(const std::string& category, const std::string& label,
+                                  std::function<int()> get, std::function<void(int)> set) {
+    auto e = std::make_unique<Entry>();
+    e->category = category;
+    e->label = label;
+    e->kind = EntryView::Kind::IntButton;
+    e->intAction = std::move(set);
+    e->intGetter = std::move(get);
+    RefreshProperty(*e);
+    _entries.push_back(std::move(e));
+}
+
+void DebugConsole::RefreshProperty(Entry& e) {
+    if (!e.intGetter || e.editing) return;
+    try {
+        e.intValue = e.intGetter();
+    } catch (const std::exception& ex) {
+        Log::Error("debug console: {} / {}: {}", e.category, e.label, ex.what());
+        e.intGetter = nullptr;  // one line, not one a frame
+    }
+}
+
 void DebugConsole::Clear() {
     _entries.clear();
 }
@@ -137,7 +161,13 @@ std::vector<DebugConsole::EntryView> DebugConsole::Entries() const {
     std::vector<EntryView> out;
     for (const std::string& c : order) {
         for (const Entry* e : live) {
-            if (e->category == c) out.push_back({e->category, e->label, e->kind});
+            if (e->category != c) continue;
+            EntryView v{e->category, e->label, e->kind, {}};
+            if (e->kind == EntryView::Kind::IntButton) {
+                RefreshProperty(const_cast<Entry&>(*e));
+                v.value = std::to_string(e->intValue);
+            }
+            out.push_back(std::move(v));
         }
     }
     return out;
@@ -277,8 +307,10 @@ void DebugConsole::Draw(float frameMs, float renderMs) {
                         if (ImGui::Button(label)) Run(e, "");
                         break;
                     case EntryView::Kind::IntButton:
+                        RefreshProperty(e);
                         ImGui::SetNextItemWidth(120);
                         ImGui::InputInt("##v", &e.intValue);
+                        e.editing = ImGui::IsItemActive();
                         ImGui::SameLine();
                         if (ImGui::Button(label)) Run(e, "");
                         break;

@@ -35,11 +35,16 @@ public:
                    std::function<void()> action);
     void AddIntAction(const std::string& category, const std::string& label,
                       std::function<void(int)> action, int initial = 0);
+    // An integer property: its field shows get() — read again every frame, so it follows the
+    // game — except while someone is typing in it; the button writes the typed value.
+    void AddIntProperty(const std::string& category, const std::string& label,
+                        std::function<int()> get, std::function<void(int)> set);
     void Clear();
 
     struct EntryView {
         std::string category, label;
         enum class Kind { Button, IntButton, FloatButton, BoolButton, StringButton, Field } kind;
+        std::string value;  // what an integer field shows now (empty for other kinds)
     };
     // What the console lists now, in category order, live entries only (for tests and logs).
     std::vector<EntryView> Entries() const;
@@ -63,6 +68,7 @@ public:
 private:
     struct Entry;
     Entry* Find(const std::string& category, const std::string& label) const;
+    static void RefreshProperty(Entry& e);
     static void Run(Entry& e, const std::string& argument);
     std::vector<std::unique_ptr<Entry>> _entries;
     bool _initialised = false;

@@ -78,23 +78,37 @@ void DesktopApp::Open(int width, int height, const Options& options) {
     _window = Window::Open(wo);
     _renderer = std::make_unique<GlRenderer>();
     _console.Init(_window->sdl(), _window->glContext());
-    if (options.liveInput) {
-        Input::Install<SdlInputBackend>();
-        _liveInput = true;
-    }
-    if (options.liveAudio) {
-        AudioService::SetBackendFactory(
-            []() -> std::unique_ptr<AudioBackend> { return SdlMixerAudioBackend::Open(); });
-    }
-    if (options.liveHaptics) {
-        if (auto rumble = SdlHapticsBackend::Open()) Haptics::SetBackend(std::move(rumble));
-    }
+    InstallBackends();
     ApplySize();
     const glm::ivec2 scene =
         GlRenderer::ScaledSize(_window->drawableSize(), _renderer->sceneScale());
     Log::Info("window: {}x{} points, {}x{} pixels (ratio {}), scene {}x{}, OpenGL {}", width,
               height, _window->drawableSize().x, _window->drawableSize().y, Screen::pixelRatio(),
               scene.x, scene.y, _window->glDescription());
+    _lastCounter = SDL_GetPerformanceCounter();
+}
+
+void DesktopApp::InstallBackends() {
+    if (_options.liveInput) {
+        Input::Install<SdlInputBackend>();
+        _liveInput = true;
+    }
+    if (_options.liveAudio) {
+        AudioService::SetBackendFactory(
+            []() -> std::unique_ptr<AudioBackend> { return SdlMixerAudioBackend::Open(); });
+    }
+    if (_options.liveHaptics) {
+        if (auto rumble = SdlHapticsBackend::Open()) Haptics::SetBackend(std::move(rumble));
+    }
+}
+
+void DesktopApp::Restart() {
+    if (!_window) return;
+    _attached = nullptr;
+    _quit = false;
+    _renderer = std::make_unique<GlRenderer>();
+    InstallBackends();
+    ApplySize();
     _lastCounter = SDL_GetPerformanceCounter();
 }
 
@@ -124,10 +138,11 @@ void DesktopApp::SetSceneMaxPixelRatio(float ratio) {
 void DesktopApp::ApplySize() {
     const glm::ivec2 d = _window->drawableSize();
     if (d.x < 1 || d.y < 1) return;
-    Screen::SetSize(d.x, d.y);
-    Screen::SetPixelRatio(PixelRatio());
-    if (_renderer)
-        _renderer->SetSceneScale(SceneScale(Screen::pixelRatio(), _options.sceneMaxPixelRatio));
+    if (_options.screenFromWindow) {
+        Screen::SetSize(d.x, d.y);
+        Screen::SetPixelRatio(PixelRatio());
+    }
+    if (_renderer) _renderer->SetSceneScale(SceneScale(PixelRatio(), _options.sceneMaxPixelRatio));
     if (SdlInputBackend* live = LiveInput()) live->SetViewport(_window->pixelScale(), d);
 }
 
@@ -161,7 +176,8 @@ void DesktopApp::RenderFrame() {
     World* world = World::FindCurrent();
     if (!world || !_renderer) return;
     const glm::ivec2 d = _window->drawableSize();
-    if (d.x != Screen::width() || d.y != Screen::height() || PixelRatio() != Screen::pixelRatio())
+    if (_options.screenFromWindow &&
+        (d.x != Screen::width() || d.y != Screen::height() || PixelRatio() != Screen::pixelRatio()))
         ApplySize();
     const uint64_t t0 = SDL_GetPerformanceCounter();
     _renderer->Render(*world, d.x, d.y, _console.debugView);
@@ -183,8 +199,8 @@ bool DesktopApp::Frame() {
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     PollEvents();
     if (StopSignals::Received() != 0) _quit = true;
-    float dt = _fixedFrameTime;
-    if (dt <= 0) dt = static_cast<float>((frameStart - _lastCounter) / freq);
+    float dt = _frameClock ? _frameClock() : _fixedFrameTime;
+    if (dt <= 0 && !_frameClock) dt = static_cast<float>((frameStart - _lastCounter) / freq);
     _lastCounter = frameStart;
     _lastFrameMs = dt * 1000.f;
     if (World* world = World::FindCurrent()) {
@@ -199,7 +215,13 @@ bool DesktopApp::Frame() {
     }
     _window->Swap();
     ++_frames;
-    if (_fixedFrameTime <= 0) {
+    if (_frameClock) {
+        // As long as the recorded frame took.
+        while ((SDL_GetPerformanceCounter() - frameStart) / freq < dt) {
+            const double left = dt - (SDL_GetPerformanceCounter() - frameStart) / freq;
+            if (left > 0.002) SDL_Delay(static_cast<Uint32>((left - 0.001) * 1000));
+        }
+    } else if (_fixedFrameTime <= 0) {
         const int target = World::FindCurrent() ? Time::targetFrameRate() : 60;
         const int vsync = World::FindCurrent() ? Time::vSyncCount() : 0;
         double wait = FramePacer::WaitSeconds(target, vsync, frameStart / freq,

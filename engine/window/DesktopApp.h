@@ -16,6 +16,7 @@
 //
 // Open it before the world's sound service is made, so that the service picks up SDL_mixer.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,6 +46,10 @@ public:
         // full resolution); 0 or less: no limit. At ratio 3 and 1.5 the scene draws at half
         // the window's pixels.
         float sceneMaxPixelRatio = 1.5f;
+        // The window sets Screen's size and pixel ratio (at start and on every resize). Off, the
+        // caller keeps Screen as it wants it (a replay plays on its recorded screen) and the
+        // window only draws into whatever size it has.
+        bool screenFromWindow = true;
     };
 
     DesktopApp();
@@ -72,6 +77,14 @@ public:
     // Steps every frame by this many seconds instead of the measured time, unpaced (repeatable
     // screenshot runs); 0 goes back to real time.
     void SetFixedFrameTime(float seconds) { _fixedFrameTime = seconds; }
+    // Takes each frame's time from `next` (a replay's recorded times) and paces the frame to
+    // last that long, so the run plays at its real speed; empty goes back to measured time.
+    void SetFrameClock(std::function<float()> next) { _frameClock = std::move(next); }
+
+    // Ready for a fresh world after the process-wide state was reset (Statics::ResetAll), as
+    // just after Open: the live backends installed again, the GPU copies of the old world's
+    // meshes and textures dropped, Screen taken from the window, a Quit() forgotten.
+    void Restart();
 
     // Draws the current world again (no step, no swap) and waits for the GPU; milliseconds taken.
     float RenderNow();
@@ -102,6 +115,7 @@ public:
     int framesRun() const { return _frames; }
 
 private:
+    void InstallBackends();
     void PollEvents();
     void ApplySize();
     float PixelRatio() const;
@@ -116,6 +130,7 @@ private:
     Options _options;
     bool _quit = false;
     float _fixedFrameTime = 0;
+    std::function<float()> _frameClock;
     uint64_t _lastCounter = 0;
     float _lastFrameMs = 0, _lastRenderMs = 0;
     std::vector<float> _renderMs;  // ring of recent frames

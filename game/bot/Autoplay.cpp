@@ -14,10 +14,8 @@
 #include "engine/ui/EventHandlers.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
-#include "game/bot/RunReport.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameWatch.h"
-#include "game/flow/LevelManager.h"
 #include "game/flow/PlayerStats.h"
 #include "game/player/InputHandler.h"
 #include "game/player/PlayerController.h"
@@ -73,41 +71,31 @@ UIManager* Ui() {
 
 }  // namespace
 
-namespace {
-float WallSecondsSince(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<float>(std::chrono::steady_clock::now() - start).count();
-}
-}  // namespace
-
 Autoplay& Autoplay::Install(Options options) {
+    // The log first: at each end of frame it has closed the level's record before the bot looks.
+    LevelLog& log = LevelLog::Get();
     Autoplay& bot = engine::World::Current().GetSystem<Autoplay>();
     bot._options = options;
+    bot._log = &log;
+    log.onClosed = [b = &bot](const LevelResult& record) { b->OnLevelClosed(record); };
     bot._script = &engine::Input::Install<engine::ScriptedInputBackend>();
     bot._stateSince = engine::Time::unscaledTime();
     if (!bot._stateWatch) {
         bot._stateWatch = GameWatch::StateChanged.Add(
             nullptr,
             [b = &bot](GameState from, GameState to) { b->_stateChanges.emplace_back(from, to); });
-        // Counted only between the start tap and the level's end.
-        auto playing = [b = &bot] { return b->_inLevel && !b->_levelEnded; };
-        bot._ballWatch = GameWatch::BallStarted.Add(nullptr, [b = &bot, playing] {
-            if (playing()) ++b->_current.ballCount;
-        });
-        bot._hitWatch = GameWatch::HitTaken.Add(nullptr, [b = &bot, playing](float) {
-            if (playing()) ++b->_current.hitsTaken;
-        });
-        bot._fillDoorWatch = GameWatch::FillDoorOpened.Add(nullptr, [b = &bot, playing] {
-            if (playing()) ++b->_current.fillDoorsOpened;
-        });
     }
     return bot;
 }
 
 Autoplay::~Autoplay() {
     GameWatch::StateChanged.Remove(_stateWatch);
-    GameWatch::BallStarted.Remove(_ballWatch);
-    GameWatch::HitTaken.Remove(_hitWatch);
-    GameWatch::FillDoorOpened.Remove(_fillDoorWatch);
+    if (LevelLog* log = LevelLog::Find(); log && log == _log) log->onClosed = nullptr;
+}
+
+const std::vector<Autoplay::LevelResult>& Autoplay::levels() const {
+    static const std::vector<LevelResult> none;
+    return _log ? _log->levels() : none;
 }
 
 std::string Autoplay::Describe(const LevelResult& r) {
@@ -264,100 +252,41 @@ void Autoplay::Drive(float now) {
     }
     if (now < _unstickUntil) _targetX = _unstickX;
     Steer(_targetX);
-    TrackProgress();
-    _current.voltagePeak = std::max(_current.voltagePeak, squad->totalVoltage());
-    if (now - _levelStart > _options.maxLevelSeconds && !_levelEnded) {
-        _current.won = false;
-        _current.timedOut = true;
-        _current.seconds = now - _levelStart;
-        _current.wallSeconds = WallSecondsSince(_levelWallStart);
-        _levelEnded = true;
-        CloseLevel(now);
+    if (now - _log->levelStart() > _options.maxLevelSeconds) {
+        _log->TimeOut(now);
+        LevelDone();
         _restarting = true;
     }
-}
-
-void Autoplay::TrackProgress() {
-    PlayerController* squad = PlayerController::Instance();
-    if (!squad) return;
-    const float z = squad->transform()->position().z;
-    if (z > _furthestZ) {
-        _furthestZ = z;
-        _blockedFor = 0;
-        return;
-    }
-    // Game time: a paused game (a tutorial caption) holds the squad but does not block it.
-    _blockedFor += engine::Time::deltaTime();
-    _current.longestBlockedSeconds = std::max(_current.longestBlockedSeconds, _blockedFor);
 }
 
 void Autoplay::OnStateChanged(GameState f, GameState t, float now) {
     _buysThisVisit = 0;
     if (t == GameState::InGame && f == GameState::Menu) {
-        _inLevel = true;
-        _levelEnded = false;
         _restarting = false;
-        _current = LevelResult{};
-        _current.index = LevelManager::LevelIndex();
-        _current.number = LevelManager::GameLevelIndex();
-        if (PlayerController* squad = PlayerController::Instance())
-            _current.voltagePeak = squad->totalVoltage();
-        _levelStart = now;
-        _levelWallStart = std::chrono::steady_clock::now();
-        if (RunReport* report = engine::World::Current().FindSystem<RunReport>())
-            report->BeginLevel();
         _progressSince = now;
         _progressZ = -1e9f;
         _unstickUntil = -1;
-        _lastMoney = PlayerStats::Money();
         _targetX = 0;
-        _blockedFor = 0;
-        _furthestZ = -1e9f;
-        if (PlayerController* squad = PlayerController::Instance()) {
+        if (PlayerController* squad = PlayerController::Instance())
             _targetX = squad->transform()->position().x;
-            _furthestZ = squad->transform()->position().z;
-        }
-    }
-    if (_inLevel && !_levelEnded &&
-        (t == GameState::FinishSuccess || t == GameState::FinishFailure)) {
-        _current.won = t == GameState::FinishSuccess;
-        _current.seconds = now - _levelStart;
-        _current.wallSeconds = WallSecondsSince(_levelWallStart);
-        _levelEnded = true;
     }
     if (t != GameState::InGame && t != GameState::Paused) ReleasePointer();
 }
 
-void Autoplay::CloseLevel(float /*now*/) {
-    if (!_inLevel) return;
-    _inLevel = false;
-    _levels.push_back(_current);
-    if (RunReport* report = engine::World::Current().FindSystem<RunReport>()) {
-        report->AddLevel({_current.index,
-                          _current.number,
-                          _current.won ? "win" : "fail",
-                          _current.seconds,
-                          _current.wallSeconds,
-                          _current.moneyEarned,
-                          _current.voltagePeak,
-                          _current.ballCount,
-                          _current.fillDoorsOpened,
-                          _current.hitsTaken,
-                          _current.longestBlockedSeconds,
-                          {},
-                          {},
-                          {}});
-    }
-    if (onLevel) onLevel(_current);
+void Autoplay::OnLevelClosed(const LevelResult& record) {
+    if (onLevel) onLevel(record);
     if (_options.printLines) {
-        std::printf("%s\n", Describe(_current).c_str());
+        std::printf("%s\n", Describe(record).c_str());
         std::fflush(stdout);
     }
-    if (_options.levels > 0 && static_cast<int>(_levels.size()) >= _options.levels) {
-        _finished = true;
-        ReleasePointer();
-        if (onFinished) onFinished();
-    }
+}
+
+bool Autoplay::LevelDone() {
+    if (_options.levels <= 0 || static_cast<int>(levels().size()) < _options.levels) return false;
+    _finished = true;
+    ReleasePointer();
+    if (onFinished) onFinished();
+    return true;
 }
 
 void Autoplay::OnEndOfFrame() {
@@ -370,12 +299,6 @@ void Autoplay::OnEndOfFrame() {
         _stateSince = now;
     }
     _stateChanges.clear();
-    // Money counts from the start tap until the level's record closes; spending is not income.
-    if (_inLevel) {
-        const float money = PlayerStats::Money();
-        if (money > _lastMoney) _current.moneyEarned += money - _lastMoney;
-        _lastMoney = money;
-    }
     if (_finished) return;
     UIManager* ui = Ui();
     if (!ui) return;
@@ -410,22 +333,23 @@ void Autoplay::OnEndOfFrame() {
             break;
         }
         case GameState::InGame:
-            if (_inLevel && !_levelEnded) Drive(now);
+            if (_log->playing()) Drive(now);
             break;
         case GameState::FinishSuccess: {
             auto* win = ui->GetPanel<FinishSuccessPanel>();
             if (!PanelReady(win) || !ReadyToTap(now)) break;
             if (BuyCard(win->upgradesPanel.get(), now)) break;
-            if (now - _stateSince < kSettleTime) break;
-            CloseLevel(now);
-            if (!_finished) TapButton(win->continueButton.get(), now);
+            // The level's record closes once the money has landed.
+            if (now - _stateSince < kSettleTime || _log->open()) break;
+            if (!LevelDone()) TapButton(win->continueButton.get(), now);
             break;
         }
         case GameState::FinishFailure: {
             auto* fail = ui->GetPanel<FinishFailPanel>();
-            if (!PanelReady(fail) || !ReadyToTap(now) || now - _stateSince < kSettleTime) break;
-            CloseLevel(now);
-            if (!_finished) TapButton(fail->restartButton.get(), now);
+            if (!PanelReady(fail) || !ReadyToTap(now) || now - _stateSince < kSettleTime ||
+                _log->open())
+                break;
+            if (!LevelDone()) TapButton(fail->restartButton.get(), now);
             break;
         }
         default:

@@ -7,6 +7,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/platform/PublisherSdk.h"
+#include "game/bot/LevelLog.h"
 #include "game/flow/GameWatch.h"
 #include "game/flow/PlayerStats.h"
 
@@ -23,6 +24,7 @@ RunReport& RunReport::Begin() {
         report._loadWatch = GameWatch::LevelLoaded.Add(
             nullptr, [r = &report](double ms) { r->_frameStats.RecordLevelLoad(ms); });
     }
+    LevelLog::Get();
     return report;
 }
 
@@ -49,6 +51,10 @@ nlohmann::json OrNull(const std::optional<double>& v) {
 }  // namespace
 
 std::string RunReport::ToJson() const {
+    return Report().dump(2);
+}
+
+nlohmann::json RunReport::Report() const {
     nlohmann::json j;
     j["stateChanges"] = nlohmann::json::array();
     for (const auto& c : _stateChanges) {
@@ -79,7 +85,32 @@ std::string RunReport::ToJson() const {
     const nlohmann::json frame = _frameStats.ToJson();
     for (auto it = frame.begin(); it != frame.end(); ++it) j[it.key()] = it.value();
     if (_renderMsMedian) j["frame"]["renderMsMedian"] = *_renderMsMedian;
-    return j.dump(2);
+    return j;
+}
+
+nlohmann::json RunReport::Outcome() const {
+    const nlohmann::json report = Report();
+    nlohmann::json levels = nlohmann::json::array();
+    for (nlohmann::json level : report["levels"]) {
+        for (const char* timing : {"wallSeconds", "simMsMedian", "simMsP99"}) level.erase(timing);
+        levels.push_back(level);
+    }
+    return {{"levels", levels},
+            {"money", report["money"]},
+            {"stateChanges", report["stateChanges"]},
+            {"sdk", report["sdk"]}};
+}
+
+std::vector<std::string> RunReport::OutcomeDifferences(const nlohmann::json& recorded,
+                                                       const nlohmann::json& replayed) {
+    std::vector<std::string> parts;
+    for (const char* part : {"levels", "money", "stateChanges", "sdk"}) {
+        const auto a = recorded.find(part);
+        const auto b = replayed.find(part);
+        const bool bothThere = a != recorded.end() && b != replayed.end();
+        if (!bothThere || *a != *b) parts.emplace_back(part);
+    }
+    return parts;
 }
 
 void RunReport::AddLevel(LevelEntry entry) {

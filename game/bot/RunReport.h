@@ -1,8 +1,9 @@
 #pragma once
 // What a run did, for the --report file: every game-state change and every publisher notice
-// with its time (seconds of unscaled time since start), the levels the bot played, and the
-// money at the end. Per-frame figures are kept as per-level summaries and whole-run
-// distributions (FrameStats), so a run of thousands of levels stays small.
+// with its time (seconds of unscaled time since start), the levels played (the LevelLog's
+// records, whoever played them), and the money at the end. Per-frame figures are kept as
+// per-level summaries and whole-run distributions (FrameStats), so a run of thousands of
+// levels stays small.
 //   {"stateChanges": [{"t": 4.0, "from": "Loading", "to": "Menu"}],
 //    "sdk": [{"t": 9.1, "kind": "levelStarted", "level": 1}],
 //    "levels": [{"index": 0, "number": 1, "result": "win", "seconds": 41.2, "wallSeconds": 0.1,
@@ -12,6 +13,7 @@
 //    "money": 100,
 //    "frame": {"count", "simMsMedian", "simMsP99", "allocationsPerFrameSteady", "renderMsMedian"},
 //    "rssPeakMB": 80, "levelLoadMsMax": 3.1}
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <utility>
@@ -38,7 +40,7 @@ public:
         std::string kind;
         int level;
     };
-    // One level played by the bot.
+    // One level played.
     struct LevelEntry {
         int index;
         int number;
@@ -59,7 +61,7 @@ public:
         std::optional<double> rssMB;
     };
 
-    // Starts recording in the current world.
+    // Starts recording in the current world (and the world's LevelLog with it).
     static RunReport& Begin();
 
     const std::vector<StateChange>& stateChanges() const { return _stateChanges; }
@@ -73,6 +75,13 @@ public:
     void SetRenderMsMedian(float ms) { _renderMsMedian = ms; }
 
     std::string ToJson() const;
+    // What the run came to: the parts of the report that a replay of the run reaches again
+    // exactly (the levels without their wall-clock and timing figures, the state changes, the
+    // publisher notices, the money), the parts compare_report compares.
+    nlohmann::json Outcome() const;
+    // The parts ("levels", "money", "stateChanges", "sdk") in which two outcomes differ.
+    static std::vector<std::string> OutcomeDifferences(const nlohmann::json& recorded,
+                                                       const nlohmann::json& replayed);
     // Writes ToJson() to the file; false with the reason when it cannot be written.
     bool Write(const std::string& path, std::string* error = nullptr) const;
 
@@ -80,6 +89,7 @@ public:
 
 private:
     void CollectNotices();
+    nlohmann::json Report() const;
 
     std::vector<StateChange> _stateChanges;
     std::vector<SdkNotice> _sdk;

@@ -3,7 +3,11 @@
 #include <stdexcept>
 #include <string>
 
+#include <glm/geometric.hpp>
+
 #include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "game/common/CameraManager.h"
 
 namespace game {
 
@@ -55,7 +59,13 @@ void DamagePopupUI::AddPopup(const glm::vec3& position, float damage, PopupTypes
     if (!popup) popup = MakePopup();
     if (!popup) return;  // no template authored: nothing to show
     const PopupTypeStyle& style = Style(popupType);
-    popup->Setup(position, damage, style.textColor, style.textScale);
+    glm::vec3 at = position;
+    if (const engine::Camera* camera = CameraManager::MainCamera()) {
+        const glm::vec3 toward = camera->transform()->position() - position;
+        const float distance = glm::length(toward);
+        if (distance > kTowardCamera * 2) at += toward * (kTowardCamera / distance);
+    }
+    popup->Setup(at, damage, style.textColor, style.textScale);
 }
 
 }  // namespace game

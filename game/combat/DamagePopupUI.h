@@ -1,6 +1,8 @@
 #pragma once
 // Floating numbers for hits and voltage changes: a reusable set of world-space popups in three
 // styles. The set grows only when more popups show at once than it holds, and never shrinks.
+// A popup starts a little towards the main camera from the point it is given, so the frame or
+// wall that was hit does not hide it.
 #include <array>
 #include <cstdint>
 #include <glm/vec3.hpp>
@@ -20,6 +22,7 @@ class DamagePopupUI : public Singleton<DamagePopupUI> {
 
 public:
     enum class PopupTypes : int32_t { Normal = 0, Critical = 1, Damage = 2 };
+    static constexpr float kTowardCamera = 1.2f;  // units
 
     struct PopupTypeStyle {
         PopupTypeStyle() = default;

@@ -51,6 +51,8 @@ void WeaponWithBulletController::Fire() {
                            _owner.get());
     }
     if (engine::ParticleSystem* muzzle = muzzleParticle.get()) {
+        // The flash shows at the barrel that fired (the guns take their fire points in turn).
+        muzzle->transform()->SetPosition(origin);
         muzzle->Stop();
         muzzle->Play();
     }

@@ -7,7 +7,8 @@
 
 namespace game {
 
-// The sound cues game code names; the cue table maps each name to a clip.
+// The sound cues game code names; the cue table maps each name to a clip. The first sixteen are
+// the track and squad cues; the interface sounds, the knock-back thud and the music follow.
 enum class AudioResourceEnum : int32_t {
     DoorEnter = 0,
     Transform = 1,
@@ -25,6 +26,12 @@ enum class AudioResourceEnum : int32_t {
     FireworkStart = 13,
     RocketFire = 14,
     FireworkExplosion = 15,
+    ButtonClick = 16,
+    UpgradePurchase = 17,
+    LevelWin = 18,
+    LevelFail = 19,
+    Hurt = 20,
+    Music = 21,
 };
 
 // The cue's name as spelled in the table ("GainMoney"); empty for a value outside the set.
@@ -52,5 +59,11 @@ struct engine::EnumNames<game::AudioResourceEnum> {
         {"FireworkStart", E::FireworkStart},
         {"RocketFire", E::RocketFire},
         {"FireworkExplosion", E::FireworkExplosion},
+        {"ButtonClick", E::ButtonClick},
+        {"UpgradePurchase", E::UpgradePurchase},
+        {"LevelWin", E::LevelWin},
+        {"LevelFail", E::LevelFail},
+        {"Hurt", E::Hurt},
+        {"Music", E::Music},
     };
 };

@@ -90,8 +90,32 @@ int SoundManager::PlaySound(AudioResourceEnum clipEnum, float volume, bool loop,
     return Service().Play(clip, options);
 }
 
+int SoundManager::PlayInterfaceSound(AudioResourceEnum clipEnum, float volume) {
+    engine::AudioService::PlayOptions options;
+    options.volume = volume;
+    options.category = engine::AudioService::Category::Interface;
+    options.persist = true;
+    return Service().Play(GetAudioClip(clipEnum), options);
+}
+
+int SoundManager::PlayMusic(AudioResourceEnum clipEnum, float volume) {
+    engine::AudioClip* clip = GetAudioClip(clipEnum);
+    if (const engine::PlayingSound playing = GetAudio(clip)) return playing.id();
+    engine::AudioService::PlayOptions options;
+    options.volume = volume;
+    options.loop = true;
+    options.category = engine::AudioService::Category::Music;
+    options.persist = true;
+    return Service().Play(clip, options);
+}
+
 bool SoundManager::IsMuted() {
     return SavedValues::GetInt("IsMuted") < 1;
+}
+
+void SoundManager::ApplyStoredSoundSwitch() {
+    Initialize();
+    Service().SetGlobalVolume(IsMuted() ? 0.f : 1.f);
 }
 
 void SoundManager::SetIsMuted(bool value) {

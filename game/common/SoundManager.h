@@ -1,7 +1,8 @@
 #pragma once
 // The sound facade: game code names a cue, the cue table gives the clip, the engine's sound
-// service plays it as a sound effect that stops with the scene. The sound switch is stored
-// under "IsMuted" holding 1 while sound is ON (saved data depends on that encoding).
+// service plays it as a sound effect that stops with the scene; interface sounds and the music
+// have entry points of their own. The sound switch is stored under "IsMuted" holding 1 while
+// sound is ON (saved data depends on that encoding); it silences all of them alike.
 #include <string>
 
 #include "engine/audio/AudioService.h"
@@ -34,6 +35,15 @@ public:
     static int PlaySound(AudioResourceEnum clipEnum, float volume, bool loop);
     static int PlaySound(AudioResourceEnum clipEnum, float volume, bool loop,
                          engine::Transform* sourceTransform);
+
+    // Sets the global volume from the stored switch again (after the store was wiped).
+    static void ApplyStoredSoundSwitch();
+    // An interface sound (a tap, a purchase, the win sting): not positioned, and it plays out
+    // across a scene load (the tap of a button that restarts the game).
+    static int PlayInterfaceSound(AudioResourceEnum clipEnum, float volume);
+    // Starts the cue looping as music, carried across scene loads; when its clip is already
+    // playing, that sound goes on and its id is returned.
+    static int PlayMusic(AudioResourceEnum clipEnum, float volume);
 
     // True when the stored switch reads below 1 (sound off).
     static bool IsMuted();

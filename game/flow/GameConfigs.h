@@ -26,7 +26,6 @@ class GameConfigs : public engine::DataAsset {
         t.Field("AttackSpeedMultiplier", &GameConfigs::AttackSpeedMultiplier);
         t.Field("StartVoltageMultiplier", &GameConfigs::StartVoltageMultiplier);
         t.Field("AddCurrencyCheatAmount", &GameConfigs::AddCurrencyCheatAmount);
-        t.Field("PrivacyPolicyUrl", &GameConfigs::PrivacyPolicyUrl);
     }
 
     // The global run-time copy (null until installed, and again once it is destroyed).
@@ -50,10 +49,6 @@ class GameConfigs : public engine::DataAsset {
     UpgradeMultiplier AttackSpeedMultiplier;
     UpgradeMultiplier StartVoltageMultiplier;
     int32_t AddCurrencyCheatAmount = 5000;
-    // The studio's privacy-policy page, opened from the settings.
-    static constexpr const char* kDefaultPrivacyPolicyUrl =
-        "https://www.example.com/privacy-policy";
-    std::string PrivacyPolicyUrl = kDefaultPrivacyPolicyUrl;
 
 private:
     static inline engine::Handle<GameConfigs> s_instance;

@@ -66,6 +66,8 @@ void GameManager::EndGame(bool win) {
     } else {
         ChangeGameState(GameState::FinishFailure);
     }
+    SoundManager::PlayInterfaceSound(
+        win ? AudioResourceEnum::LevelWin : AudioResourceEnum::LevelFail, EndSoundVolume);
     engine::PublisherSdk::LevelCompleted(playedLevel, {}, "");
     if (!OnGameEnded.Empty()) OnGameEnded.Invoke();
     engine::Haptics::MediumImpact();
@@ -130,6 +132,7 @@ bool GameManager::TryUpgradeItem(UpgradeItemBase* upgradeItem) {
     PlayerStats::SetMoney(left);
     upgradeItem->ApplyUpgradeOneLevel();
     engine::Haptics::MediumImpact();
+    SoundManager::PlayInterfaceSound(AudioResourceEnum::UpgradePurchase, PurchaseSoundVolume);
     return true;
 }
 
@@ -142,10 +145,16 @@ void GameManager::WarnUnsellable(const UpgradeItemBase& item, float price) {
 
 void GameManager::ResetSaveData() {
     engine::PlayerPrefs::DeleteAll();
+    // The sound switch is applied when the sound facade starts, once per process: the restored
+    // default (sound on) has to be applied here or the game stays silent behind an "on" switch.
+    SoundManager::ApplyStoredSoundSwitch();
     HardRestart();
 }
 
 void GameManager::HardRestart() {
+    // Time runs again at its normal step, whatever paused or slowed it: the engine keeps both
+    // across the scene load, and the boot logo's fades run on scaled time.
+    GameManagerHelpers::ResetForRestart();
     engine::World& world = engine::World::Current();
     // The boot scene comes right before the game scene; from the boot scene itself stay there.
     const int index = world.activeScene().buildIndex() - 1;

@@ -17,6 +17,10 @@ class GameManager : public Singleton<GameManager> {
     SPARK_OBJECT(GameManager, Singleton<GameManager>)
     static void Reflect(engine::TypeBuilder<GameManager>& t);
 
+    // Volumes of the win or fail sting and of the purchase chime.
+    static constexpr float EndSoundVolume = 0.8f;
+    static constexpr float PurchaseSoundVolume = 0.7f;
+
     // ---- process-wide state (survives scene loads) ----
     static inline GameState gameState = GameState::Loading;
     static inline engine::Event<GameState, GameState> OnGameStateChanged;

@@ -22,6 +22,35 @@ void GameManagerHelpers::ResetStatics() {
     _slowMoTween = engine::Tween();
     s_oldGameState = GameState::Loading;
     s_defaultFixedDeltaTime.reset();
+    s_tutorialHolds = 0;
+    s_playerPaused = false;
+}
+
+float GameManagerHelpers::HeldTarget() {
+    return s_playerPaused || s_tutorialHolds > 0 ? 0.f : 1.f;
+}
+
+void GameManagerHelpers::HoldTutorialPause() {
+    // A running resume or slow motion would drive the time scale up again.
+    _slowMoTween.Kill(false);
+    ++s_tutorialHolds;
+    engine::Time::SetTimeScale(0);
+}
+
+void GameManagerHelpers::ReleaseTutorialPause(bool held) {
+    if (held && s_tutorialHolds > 0) --s_tutorialHolds;
+    if (HeldTarget() > 0.f) engine::Time::SetTimeScale(1);
+}
+
+void GameManagerHelpers::ResetForRestart() {
+    const float step = DefaultFixedDeltaTime();
+    _slowMoTween.Kill(false);
+    _slowMoTween = engine::Tween();
+    s_tutorialHolds = 0;
+    s_playerPaused = false;
+    s_oldGameState = GameState::Loading;
+    engine::Time::SetTimeScale(1);
+    engine::Time::SetFixedDeltaTime(step);
 }
 
 float GameManagerHelpers::DefaultFixedDeltaTime() {
@@ -32,7 +61,8 @@ float GameManagerHelpers::DefaultFixedDeltaTime() {
 void GameManagerHelpers::GamePauseState(bool setPause, bool withAnimation, float slowTime) {
     DefaultFixedDeltaTime();
     _slowMoTween.Kill(false);
-    const float target = setPause ? 0.f : 1.f;
+    s_playerPaused = setPause;
+    const float target = HeldTarget();
     if (withAnimation) {
         _slowMoTween = engine::Tween::Float(
                            engine::Time::timeScale(), target, slowTime,

@@ -8,15 +8,34 @@
 namespace game {
 
 namespace {
-engine::Tween FadeLogo(engine::Image* image, float to) {
+engine::Tween FadeLogo(engine::Image* image, LogoSceneController* owner, float to) {
     const engine::Handle<engine::Image> h(image);
+    const engine::Handle<LogoSceneController> self(owner);
     return engine::Tween::To(
         engine::Handle<engine::Object>(image), [h] { return h->color.a; },
-        [h](float a) { h->color = h->color.WithAlpha(a); }, to, 1.f);
+        [self](float a) {
+            if (self) self->SetLogoAlpha(a);
+        },
+        to, 1.f);
 }
 }  // namespace
 
+void LogoSceneController::SetLogoAlpha(float alpha) {
+    if (engine::Image* logo = logoImage.get()) logo->color = logo->color.WithAlpha(alpha);
+    for (const Follower& f : _followers) {
+        if (engine::Graphic* g = f.graphic.get())
+            g->color = g->color.WithAlpha(alpha * f.authoredAlpha);
+    }
+}
+
 void LogoSceneController::Awake() {
+    if (engine::Image* logo = logoImage.get()) {
+        for (engine::Graphic* g :
+             logo->gameObject()->GetComponentsInChildren<engine::Graphic>(true)) {
+            if (g != logo) _followers.push_back({engine::Handle<engine::Graphic>(g), g->color.a});
+        }
+        SetLogoAlpha(logo->color.a);
+    }
     engine::Time::SetTargetFrameRate(60);
     engine::Time::SetVSyncCount(0);
     engine::Tween::SetCapacity(250, 25);
@@ -39,12 +58,12 @@ void LogoSceneController::OnOrbeluneReady() {
         engine::Tween::DelayedCall(4.f, loadNext, engine::Handle<engine::Object>(this));
         return;
     }
-    FadeLogo(logo.get(), 1.f)
+    FadeLogo(logo.get(), this, 1.f)
         .SetDelay(1.f)
         .SetEase(engine::Ease::Linear)
-        .OnComplete([logo, loadNext] {
-            if (!logo) return;
-            FadeLogo(logo.get(), 0.f)
+        .OnComplete([logo, self = engine::Handle<LogoSceneController>(this), loadNext] {
+            if (!logo || !self) return;
+            FadeLogo(logo.get(), self.get(), 0.f)
                 .SetDelay(1.f)
                 .SetEase(engine::Ease::OutQuad)
                 .OnComplete(loadNext);

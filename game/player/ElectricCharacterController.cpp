@@ -118,13 +118,27 @@ engine::Routine ElectricCharacterController::ExitElectricBallRoutine() {
     }
 }
 
-void ElectricCharacterController::ExitElectricBallState() {
+void ElectricCharacterController::OnDisable() {
+    // Deactivated or destroyed in the middle of a ball (the level rebuilt by a restart or a
+    // continue): the routine that would end it has stopped with the object, so end it here —
+    // the loop must not outlive the form, and the squad puts its wind and view back.
+    if (characterState != CharacterState::ElectricBall) return;
     characterState = CharacterState::Normal;
-    weaponHandler->EnableWeapon<WeaponWithBulletController>();
+    StopBallLoop();
+    OnExitElectricBallState.Invoke();
+}
+
+void ElectricCharacterController::StopBallLoop() {
     if (engine::PlayingSound s = SoundManager::GetAudio(
             SoundManager::GetAudioClip(AudioResourceEnum::EnterElectricBallState))) {
         s.Stop();
     }
+}
+
+void ElectricCharacterController::ExitElectricBallState() {
+    characterState = CharacterState::Normal;
+    weaponHandler->EnableWeapon<WeaponWithBulletController>();
+    StopBallLoop();
     if (normalCharacterObject) normalCharacterObject->SetActive(true);
     if (electricBallCharacterObject) electricBallCharacterObject->SetActive(false);
     if (PlayerLinearMovement* m = _movement.get()) m->SetForwardSpeed(normalMovementSpeed);

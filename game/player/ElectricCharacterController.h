@@ -54,12 +54,14 @@ public:
     void SetCharacterGlowValue(float value);
     void EnterElectricBallState();
     void ExitElectricBallState();
+    void OnDisable() override;
 
     float electricBallTimer() const { return _electricBallTimer; }
     engine::Material* lightMaterial() const { return _cachedLightMaterial.get(); }
 
 private:
     engine::Routine ExitElectricBallRoutine();
+    void StopBallLoop();
 
     engine::Handle<engine::Transform> _transform;
     engine::Handle<PlayerLinearMovement> _movement;

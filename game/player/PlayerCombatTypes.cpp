@@ -13,11 +13,15 @@
 #include "game/combat/PoolObject.h"
 #include "game/combat/WeaponHandler.h"
 #include "game/combat/WeaponWithBulletController.h"
+#include "game/common/ClearTrailRendererWhenDisable.h"
+#include "game/common/HitFlash.h"
+#include "game/common/Rotator.h"
 #include "game/player/ElectricCharacterController.h"
 #include "game/player/InputHandler.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerLinearMovement.h"
 #include "game/player/PlayerStateTransition.h"
+#include "game/player/WinCelebration.h"
 
 namespace game {
 
@@ -26,6 +30,10 @@ void RegisterPlayerCombatTypes() {
     engine::Animator::StaticType();
     engine::AnimatorController::StaticType();
     engine::AnimationClip::StaticType();
+    // The squad's ball spins and trails arcs, and the bullets trail too: the same goes for the
+    // small scene behaviours they carry.
+    Rotator::StaticType();
+    ClearTrailRendererWhenDisable::StaticType();
     HealthSystem::StaticType();
     WeaponHandler::StaticType();
     G_Pooler::PoolObject::StaticType();
@@ -40,7 +48,9 @@ void RegisterPlayerCombatTypes() {
     PlayerLinearMovement::StaticType();
     PlayerStateTransition::StaticType();
     ElectricCharacterController::StaticType();
+    HitFlash::StaticType();
     PlayerController::StaticType();
+    WinCelebration::StaticType();
 }
 
 }  // namespace game

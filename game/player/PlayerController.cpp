@@ -7,11 +7,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "game/combat/DamagePopupUI.h"
+#include "game/common/CameraHelpers.h"
 #include "game/common/CameraManager.h"
 #include "game/common/FunctionHelpers.h"
 #include "game/common/SoundManager.h"
 #include "game/flow/GameConfigs.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/GameManagerHelpers.h"
 #include "game/flow/GameWatch.h"
 #include "game/flow/GameplayController.h"
 #include "game/ui/InGamePanel.h"
@@ -306,14 +308,38 @@ void PlayerController::ApplyDamage(AttackData attackData) {
     const glm::vec3 landing = transform()->position() + glm::vec3(0, 0, -6);
     engine::Tween jump = engine::Tween::Jump(transform(), landing, 2, 1, 0.8f);
     if (!jumpCurve.empty()) jump.SetEase(jumpCurve);
-    const engine::Handle<PlayerLinearMovement> move = movement;
-    jump.OnComplete([move] {
-        if (PlayerLinearMovement* m = move.get()) m->SetEnabled(true);
+    const engine::Handle<PlayerController> self(this);
+    jump.OnComplete([self] {
+        if (PlayerController* p = self.get()) p->OnKnockBackLanded();
     });
-    // The label, the form and its glow catch up only at the next voltage change.
+    // The form and its glow catch up only at the next voltage change; the label when the squad
+    // lands.
     _totalVoltage -= attackData.Damage;
     ShowPopup(-attackData.Damage, static_cast<int>(DamagePopupUI::PopupTypes::Damage));
+    ShowHit();
     if (!GameWatch::HitTaken.Empty()) GameWatch::HitTaken.Invoke(attackData.Damage);
+    if (!OnKnockBack.Empty()) OnKnockBack.Invoke(attackData);
+}
+
+void PlayerController::OnKnockBackLanded() {
+    // A knock-back that lands after the finish (a bullet already in flight) must not set the
+    // squad running again.
+    const bool inPlay = GameManager::gameState == GameState::InGame ||
+                        (GameManager::gameState == GameState::Paused &&
+                         GameManagerHelpers::oldGameState() == GameState::InGame);
+    if (PlayerLinearMovement* m = movement.get(); m && inPlay) m->SetEnabled(true);
+    // The label never reads more than the squad has; below 0 it reads 0 (the next change clamps).
+    if (engine::TextLabel* label = totalVoltageText.get()) {
+        label->SetText(FunctionHelpers::ToMoney(std::max(_totalVoltage, 0.f)) + " V");
+    }
+}
+
+void PlayerController::ShowHit() {
+    if (HitFlash* flash = hitFlash.get()) flash->Flash();
+    if (engine::Camera* camera = CameraManager::MainCamera()) {
+        CameraHelpers::Shake(camera, HitCameraShake, HitCameraShakeTime, HitCameraShakeVibrato);
+    }
+    SoundManager::PlaySound(AudioResourceEnum::Hurt, HitSoundVolume);
 }
 
 void PlayerController::Death() {
@@ -328,7 +354,9 @@ void PlayerController::ShowPopup(float value, int popupType) {
     DamagePopupUI* popups = DamagePopupUI::Instance();
     if (!popups) return;
     engine::TextLabel* label = totalVoltageText.get();
-    const glm::vec3 at = label ? label->transform()->position() : transform()->position();
+    // Just above the voltage label, so the number never lands on it.
+    const glm::vec3 at = label ? label->transform()->position() + glm::vec3(0, kPopupRise, 0)
+                               : transform()->position();
     popups->AddPopup(at, value, static_cast<DamagePopupUI::PopupTypes>(popupType));
 }
 

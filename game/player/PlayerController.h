@@ -3,11 +3,13 @@
 // minimum not above it), and the charge, which fills with every voltage gain and at 20 turns the
 // active form into an electric ball. Starts the run, fires the active form's weapon every frame
 // of play, routes door power-ups to the weapons of every form, takes hits as a loss of voltage
-// and a jump backward, and ends the level at the finish.
+// and a jump backward (shown by a red flash, a camera shake and a thud), and ends the level at
+// the finish.
 #include <cstdint>
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/TextLabel.h"
@@ -15,6 +17,7 @@
 #include "engine/tween/Tween.h"
 #include "game/combat/IDamageable.h"
 #include "game/combat/PowerUpType.h"
+#include "game/common/HitFlash.h"
 #include "game/common/Singleton.h"
 #include "game/player/CharacterState.h"
 #include "game/player/ElectricCharacterController.h"
@@ -35,6 +38,7 @@ class PlayerController : public Singleton<PlayerController>, public IDamageable 
         t.Field("changeCharacterParticle", &PlayerController::changeCharacterParticle);
         t.Field("characterUpgradeParticle", &PlayerController::characterUpgradeParticle);
         t.Field("jumpCurve", &PlayerController::jumpCurve);
+        t.Field("hitFlash", &PlayerController::hitFlash);
     }
 
 public:
@@ -42,6 +46,8 @@ public:
     enum class PlayerState : int32_t { Idle = 0, Run = 1 };
 
     static constexpr float MaxChangeVoltage = 20;
+    // Voltage popups start this far above the voltage label.
+    static constexpr float kPopupRise = 0.8f;
 
     engine::Handle<PlayerLinearMovement> movement;
     std::vector<engine::Handle<ElectricCharacterController>> characterControllers;
@@ -50,6 +56,16 @@ public:
     engine::Handle<engine::ParticleSystem> changeCharacterParticle;
     engine::Handle<engine::ParticleSystem> characterUpgradeParticle;
     engine::AnimationCurve jumpCurve;
+    // Raised at every knock-back, after the hit has taken its voltage (the steering hint).
+    engine::Event<const AttackData&> OnKnockBack;
+    // Shows a hit on the squad's model (may be unset).
+    engine::Handle<HitFlash> hitFlash;
+
+    // What a hit does besides the knock-back: the camera's shake and the volume of the cue.
+    static constexpr glm::vec3 HitCameraShake{0.35f, 0.25f, 0.f};
+    static constexpr float HitCameraShakeTime = 0.35f;
+    static constexpr int HitCameraShakeVibrato = 12;
+    static constexpr float HitSoundVolume = 0.7f;
 
     void Awake() override;
     void Start() override;
@@ -93,7 +109,9 @@ private:
     void CheckCanEnterElectricBallState(float value);
     void SetLevelVoltage(float value);
     void ShowPopup(float value, int popupType);
+    void ShowHit();
     void SetMoving(bool isMoving);
+    void OnKnockBackLanded();
 
     engine::Handle<ElectricCharacterController> _currentCharacterController;
     int32_t _currentCharacterControllerIndex = 0;

@@ -17,8 +17,22 @@ namespace game {
 void DoorController::Awake() {
     _collider = engine::Handle<engine::Collider>(GetComponent<engine::Collider>());
     _currentLockHealth = lockHealth;
+    UseOwnFlashMaterial();
     _doorMaterials = doorRenderer->sharedMaterials();
     ShowDoorInfo();
+}
+
+void DoorController::UseOwnFlashMaterial() {
+    // Every door is authored with the one shared emission material: flashing that would light
+    // up every door on the track. The frame's own copies let only the door that was hit flash.
+    engine::Material* shared = doorMaterial.get();
+    if (!shared) return;
+    const auto& slots = doorRenderer->sharedMaterials();
+    const auto slot = std::find_if(slots.begin(), slots.end(),
+                                   [shared](const auto& m) { return m.get() == shared; });
+    if (slot == slots.end()) return;
+    const size_t index = static_cast<size_t>(slot - slots.begin());
+    doorMaterial = doorRenderer->materials()[index];
 }
 
 void DoorController::ShowDoorInfo() {
@@ -28,7 +42,9 @@ void DoorController::ShowDoorInfo() {
     }
     powerUpNameText->SetText(name->second);
     powerUpValueText->SetText(FunctionHelpers::FormatNumber(doorValue, 1));
-    powerUpIncreaseValueText->SetText(FunctionHelpers::FormatNumber(doorChangeValue, 2));
+    // What one hit adds, said so: a bare "1" under the value reads as nothing.
+    powerUpIncreaseValueText->SetText("+" + FunctionHelpers::FormatNumber(doorChangeValue, 2) +
+                                      " PER HIT");
 
     ResourceManager* resources = ResourceManager::Instance();
     if (!resources) throw engine::MissingReferenceError("DoorController: no ResourceManager");
@@ -109,8 +125,8 @@ void DoorController::ApplyDamage(AttackData attackData) {
         if (engine::Material* flash = doorMaterial.get()) {
             ResourceManager* resources = ResourceManager::Instance();
             flash->SetColor("_EmissionColor", resources->highlightedDoorColor);
-            // Owned by the shared material, not the door: the colour comes back even when the
-            // door is gone before the flash ends.
+            // Owned by the material, not the door: the colour comes back even when the door is
+            // gone before the flash ends.
             engine::Tween::DelayedCall(
                 0.2f,
                 [m = engine::Handle<engine::Material>(flash), rest = resources->normalDoorColor] {

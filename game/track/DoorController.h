@@ -41,6 +41,8 @@ public:
     float doorChangeValue = 1;
     bool isLocked = false;
     float lockHealth = 5;
+    // Authored as the shared emission material; once the door is created, its frame's own copy
+    // of it, so a hit flashes this door only.
     engine::Handle<engine::Material> doorMaterial;
     engine::Handle<engine::MeshRenderer> doorRenderer;
     engine::Handle<engine::GameObject> doorLampObject;
@@ -72,6 +74,7 @@ public:
 
 private:
     void ShowDoorInfo();
+    void UseOwnFlashMaterial();
 
     engine::Handle<engine::Collider> _collider;
     std::vector<engine::Handle<engine::Material>> _doorMaterials;

@@ -11,10 +11,13 @@ void StickmanObstacle::Start() {
     _animator = engine::Handle<engine::Animator>(GetComponentInChildren<engine::Animator>(true));
     if (engine::GameObject* normal = normalModel.get()) normal->SetActive(true);
     if (engine::GameObject* skeleton = skeletonModel.get()) skeleton->SetActive(false);
+    // The bar appears with the first hit: an untouched stickman shows no bar.
+    if (engine::GameObject* canvas = healthCanvas.get()) canvas->SetActive(false);
     HealthSystem->OnTakeDamage.Add(this, &StickmanObstacle::OnTakeDamage);
 }
 
 void StickmanObstacle::OnTakeDamage(AttackData) {
+    if (engine::GameObject* canvas = healthCanvas.get()) canvas->SetActive(true);
     if (engine::Image* bar = healthFilled.get()) {
         const game::HealthSystem* health = HealthSystem.get();
         bar->SetFillAmount(health->maxHealth != 0 ? health->currentHealth / health->maxHealth

@@ -1,7 +1,7 @@
 #pragma once
-// The stickman: every hit shows its health bar and electrocutes it for half a second (its
-// skeleton shows through); when it dies it plays its death animation, stops blocking and pays
-// money that flies to the counter.
+// The stickman: its health bar shows from its first hit on, and every hit electrocutes it for
+// half a second (its skeleton shows through); when it dies it plays its death animation, stops
+// blocking and pays money that flies to the counter.
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"

@@ -1,5 +1,6 @@
 #include "game/track/TrackTypes.h"
 
+#include "engine/render/DebugLines.h"
 #include "game/common/ClearTrailRendererWhenDisable.h"
 #include "game/common/MovingObjects.h"
 #include "game/common/PlayRandomAnimationWithIndex.h"
@@ -22,6 +23,7 @@
 #include "game/track/ResourceManager.h"
 #include "game/track/StickmanObstacle.h"
 #include "game/track/TargetShooterGunController.h"
+#include "game/track/TrackGizmos.h"
 #include "game/track/VoltageAreaController.h"
 #include "game/track/VoltageClockController.h"
 #include "game/track/WarzoneAreaController.h"
@@ -63,6 +65,8 @@ void RegisterTrackTypes() {
     RagdollController::StaticType();
     ClearTrailRendererWhenDisable::StaticType();
     PlayRandomAnimationWithIndex::StaticType();
+    // The debug view draws the levels' gizmos.
+    engine::DebugLines::AddSource(&TrackGizmos::Draw);
 }
 
 }  // namespace game

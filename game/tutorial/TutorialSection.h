@@ -15,6 +15,10 @@ class TutorialSection : public engine::DataAsset {
     virtual void OnTutorialEnded() {}
     // One frame's work.
     virtual void Tick() = 0;
+
+    // A fresh copy for one run (owned by the world): the authored values, no run state. The
+    // default copies the registered fields; a section holding more than data overrides it.
+    virtual TutorialSection* CopyForRun() const;
 };
 
 }  // namespace game

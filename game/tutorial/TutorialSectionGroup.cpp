@@ -31,17 +31,18 @@ void TutorialSectionGroup::Add(TutorialSection* newSection) {
 }
 
 TutorialSectionGroup* TutorialSectionGroup::Clone() const {
-    engine::World& world = engine::World::Current();
-    auto* copy = static_cast<TutorialSectionGroup*>(world.CloneAsset(this));
+    auto* copy = static_cast<TutorialSectionGroup*>(engine::World::Current().CloneAsset(this));
     // The plain copy still shares our sections; each run needs section state of its own.
     for (size_t i = 0; i < TutorialSections.size(); ++i) {
         const TutorialSection* source = TutorialSections[i].get();
-        copy->TutorialSections[i] =
-            source ? engine::Handle<TutorialSection>(
-                         static_cast<TutorialSection*>(world.CloneAsset(source)))
-                   : engine::Handle<TutorialSection>();
+        copy->TutorialSections[i] = source ? engine::Handle<TutorialSection>(source->CopyForRun())
+                                           : engine::Handle<TutorialSection>();
     }
     return copy;
+}
+
+TutorialSection* TutorialSection::CopyForRun() const {
+    return static_cast<TutorialSection*>(engine::World::Current().CloneAsset(this));
 }
 
 void TutorialSectionGroup::StartTutorial() {

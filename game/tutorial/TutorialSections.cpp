@@ -1,9 +1,16 @@
 #include "game/tutorial/TutorialSections.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/render/Screen.h"
 #include "engine/tween/Easing.h"
 #include "game/common/CameraManager.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/GameManagerHelpers.h"
+#include "game/player/InputHandler.h"
 #include "game/player/PlayerController.h"
 #include "game/tutorial/TutorialManager.h"
 
@@ -44,7 +51,10 @@ void ButtonClickActionTutorial::OnTutorialStart() {
     _onClickButton = false;
     SetupVisual();
     targetButton->onClick.AddListener(this, &ButtonClickActionTutorial::OnClickButton);
-    if (pauseGame) engine::Time::SetTimeScale(0);
+    if (pauseGame) {
+        GameManagerHelpers::HoldTutorialPause();
+        _holdsTime = true;
+    }
 }
 
 void ButtonClickActionTutorial::SetupVisual() {
@@ -73,7 +83,10 @@ void ButtonClickActionTutorial::OnClickButton() {
 }
 
 void ButtonClickActionTutorial::OnTutorialEnded() {
-    if (pauseGame) engine::Time::SetTimeScale(1);
+    // A section that pauses always lets the game run on at its end (unless the player's pause
+    // or another section still holds it), also when it found no button and took no hold.
+    if (pauseGame) GameManagerHelpers::ReleaseTutorialPause(_holdsTime);
+    _holdsTime = false;
     _tutorialUIController->SetHandActive(false).SetInfoActive(false);
 }
 
@@ -99,7 +112,8 @@ void TestTutorial::OnTutorialStart() {
     // The depth of the screen point means nothing on the overlay; the mask keeps its plane.
     const float z = ui.infoMaskTransform->transform()->position().z;
     ui.SetInfoMaskPosition({screen.x, screen.y, z}).SetInfoMaskSize({500, 500});
-    engine::Time::SetTimeScale(0);
+    GameManagerHelpers::HoldTutorialPause();
+    _holdsTime = true;
 }
 
 void TestTutorial::Tick() {
@@ -107,8 +121,59 @@ void TestTutorial::Tick() {
 }
 
 void TestTutorial::OnTutorialEnded() {
-    engine::Time::SetTimeScale(1);
+    GameManagerHelpers::ReleaseTutorialPause(_holdsTime);
+    _holdsTime = false;
     Overlay().SetInfoActive(false);
+}
+
+// ---------------------------------------------------------------- SteerHandTutorial
+
+glm::vec2 SteerHandTutorial::HandPoint(float seconds) const {
+    const float w = static_cast<float>(engine::Screen::width());
+    const float h = static_cast<float>(engine::Screen::height());
+    // There and back: 0 → 1 over one sweep, 1 → 0 over the next, eased at both ends.
+    const float period = 2 * std::max(sweepTime, 0.05f);
+    const float phase = std::fmod(std::max(seconds, 0.f), period) / (period / 2);
+    const float u = phase <= 1 ? phase : 2 - phase;
+    const float e = engine::Easing::InOutSine(u, 1.f);
+    const float left = w * (0.5f - sweepWidth / 2), right = w * (0.5f + sweepWidth / 2);
+    return {left + (right - left) * e, h * handHeight};
+}
+
+void SteerHandTutorial::OnTutorialStart() {
+    _tutorialUIController = &Overlay();
+    _time = 0;
+    _steered = 0;
+    TutorialUIController& ui = *_tutorialUIController;
+    const float z = ui.handImageTransform->transform()->position().z;
+    const glm::vec2 p = HandPoint(0);
+    ui.SetHandActive(true).SetHandPressed(true).SetHandPosition({p.x, p.y, z});
+    // The caption stands still in the info panel's box; no widget is highlighted.
+    ui.SetInfoActive(true).SetInfoMaskSize({0, 0}).SetInfoText(tutorialText,
+                                                               engine::Text::Alignment::Center);
+}
+
+void SteerHandTutorial::Tick() {
+    _time += engine::Time::unscaledDeltaTime();
+    _steered += std::abs(InputHandler::SwerveDeltaX());
+    TutorialUIController& ui = *_tutorialUIController;
+    const glm::vec3 at = ui.handImageTransform->transform()->position();
+    const glm::vec2 p = HandPoint(_time);
+    ui.SetHandPosition({p.x, p.y, at.z});
+}
+
+bool SteerHandTutorial::EndCheck() {
+    const GameState state = GameManager::gameState;
+    const bool inPlay = state == GameState::InGame || state == GameState::Paused;
+    if (!inPlay) return true;
+    const float needed = steerDistance * static_cast<float>(engine::Screen::width());
+    return _steered >= needed && _time >= minShowTime;
+}
+
+void SteerHandTutorial::OnTutorialEnded() {
+    if (TutorialUIController* ui = _tutorialUIController.get()) {
+        ui->SetHandActive(false).SetInfoActive(false);
+    }
 }
 
 // ---------------------------------------------------------------- ActionBetweenTutorial
@@ -117,6 +182,12 @@ ActionBetweenTutorial* ActionBetweenTutorial::New(std::function<void()> action) 
     auto* section = new ActionBetweenTutorial(std::move(action));
     engine::World::Current().AdoptAsset(section);
     return section;
+}
+
+TutorialSection* ActionBetweenTutorial::CopyForRun() const {
+    ActionBetweenTutorial* copy = New(_action);
+    copy->SetName(name());
+    return copy;
 }
 
 void ActionBetweenTutorial::OnTutorialStart() {

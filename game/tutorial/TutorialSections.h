@@ -5,6 +5,8 @@
 //   DelayBetweenTutorial       waits
 //   TestTutorial               shows a caption over the player for a moment
 //   ActionBetweenTutorial      runs a piece of code and ends
+//   SteerHandTutorial          shows the hand dragging sideways while the player plays on, and
+//                              ends once the player has steered
 #include <functional>
 #include <string>
 
@@ -53,6 +55,7 @@ private:
     bool _onClickButton = false;
     engine::Handle<TutorialUIController> _tutorialUIController;
     float _animationTime = 0;
+    bool _holdsTime = false;  // this run took a pause hold (see GameManagerHelpers)
 };
 
 class DelayBetweenTutorial : public TutorialSection {
@@ -96,9 +99,51 @@ class TestTutorial : public TutorialSection {
 private:
     bool _timeIsOver = false;
     float _currentTime = 0;
+    bool _holdsTime = false;
 };
 
-// Made in code only (an action cannot be authored, nor copied by Clone).
+// The steering lesson: the pressing hand sweeps left and right across the screen with the
+// caption in the info panel below, while the game runs on and the player can steer. It ends
+// once the player has dragged sideways far enough and it has shown for a moment, or when the
+// level's play ends (the hand never stays over the success screen).
+class SteerHandTutorial : public TutorialSection {
+    SPARK_OBJECT(SteerHandTutorial, TutorialSection)
+    static void Reflect(engine::TypeBuilder<SteerHandTutorial>& t) {
+        t.Field("tutorialText", &SteerHandTutorial::tutorialText);
+        t.Field("sweepTime", &SteerHandTutorial::sweepTime);
+        t.Field("sweepWidth", &SteerHandTutorial::sweepWidth);
+        t.Field("handHeight", &SteerHandTutorial::handHeight);
+        t.Field("steerDistance", &SteerHandTutorial::steerDistance);
+        t.Field("minShowTime", &SteerHandTutorial::minShowTime);
+    }
+
+    std::string tutorialText = "DRAG LEFT AND RIGHT TO STEER";
+    // Seconds of real time for one sweep, one way.
+    float sweepTime = 0.9f;
+    // The sweep's span and the hand's height, as fractions of the screen's width and height.
+    float sweepWidth = 0.44f;
+    float handHeight = 0.42f;
+    // Sideways drag, as a fraction of the screen's width, that counts as the player steering.
+    float steerDistance = 0.12f;
+    // Seconds of real time the lesson shows at least.
+    float minShowTime = 1.5f;
+
+    bool EndCheck() override;
+    void OnTutorialStart() override;
+    void OnTutorialEnded() override;
+    void Tick() override;
+
+    // Where the hand stands `seconds` after the lesson started (screen pixels, y up).
+    glm::vec2 HandPoint(float seconds) const;
+    float steered() const { return _steered; }
+
+private:
+    engine::Handle<TutorialUIController> _tutorialUIController;
+    float _time = 0;
+    float _steered = 0;  // screen pixels dragged sideways while the lesson showed
+};
+
+// Made in code only (an action cannot be authored); a group's clone copies it with its action.
 class ActionBetweenTutorial : public TutorialSection {
     SPARK_OBJECT(ActionBetweenTutorial, TutorialSection)
 
@@ -109,6 +154,7 @@ class ActionBetweenTutorial : public TutorialSection {
     bool EndCheck() override { return true; }
     void OnTutorialStart() override;
     void Tick() override {}
+    TutorialSection* CopyForRun() const override;
 
 private:
     std::function<void()> _action;

@@ -1,6 +1,7 @@
 #include "game/tutorial/TutorialTypes.h"
 
 #include "game/common/CursorOverlay.h"
+#include "game/tutorial/SteeringHint.h"
 #include "game/tutorial/TutorialManager.h"
 #include "game/tutorial/TutorialSection.h"
 #include "game/tutorial/TutorialSectionGroup.h"
@@ -16,10 +17,12 @@ void RegisterTutorialTypes() {
     DelayBetweenTutorial::StaticType();
     TestTutorial::StaticType();
     ActionBetweenTutorial::StaticType();
+    SteerHandTutorial::StaticType();
     TutorialSectionGroup::StaticType();
     TutorialUIController::StaticType();
     TutorialManager::StaticType();
     TutorialTrigger::StaticType();
+    SteeringHint::StaticType();
     CursorOverlay::StaticType();
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/Screen.h"
 #include "engine/ui/Button.h"
 
 namespace game {
@@ -10,6 +11,8 @@ namespace game {
 void TutorialUIController::Awake() {
     _infoMaskImage = infoMaskTransform->GetComponent<engine::Image>();
     _infoMaskDefaultSprite = _infoMaskImage->sprite;
+    _handImage = handImageTransform->GetComponent<engine::Image>();
+    if (_handImage) _handDefaultSprite = _handImage->sprite;
     SetHandActive(false);
     SetInfoActive(false);
 }
@@ -19,6 +22,14 @@ TutorialUIController& TutorialUIController::SetHandActive(bool isActive) {
     if (!isActive) {
         handImageTransform->transform()->SetLocalScale(glm::vec3(1));
         handText->SetText("");
+        SetHandPressed(false);
+    }
+    return *this;
+}
+
+TutorialUIController& TutorialUIController::SetHandPressed(bool pressed) {
+    if (engine::Image* image = _handImage.get()) {
+        image->sprite = pressed && handPressedSprite ? handPressedSprite : _handDefaultSprite;
     }
     return *this;
 }
@@ -60,12 +71,35 @@ TutorialUIController& TutorialUIController::SetInfoActive(bool isActive) {
 
 TutorialUIController& TutorialUIController::SetInfoMaskPosition(const glm::vec3& newPosition) {
     infoMaskTransform->transform()->SetPosition(newPosition);
+    KeepMaskOnScreen();
     return *this;
 }
 
 TutorialUIController& TutorialUIController::SetInfoMaskSize(const glm::vec2& size) {
     infoMaskTransform->SetSizeDelta(size);
+    KeepMaskOnScreen();
     return *this;
+}
+
+void TutorialUIController::KeepMaskOnScreen() {
+    const auto corners = infoMaskTransform->GetWorldCorners();
+    const glm::vec2 lo = glm::min(glm::vec2(corners[0]), glm::vec2(corners[2]));
+    const glm::vec2 hi = glm::max(glm::vec2(corners[0]), glm::vec2(corners[2]));
+    const glm::vec2 screen(static_cast<float>(engine::Screen::width()),
+                           static_cast<float>(engine::Screen::height()));
+    glm::vec2 shift(0);
+    for (int axis = 0; axis < 2; ++axis) {
+        if (hi[axis] - lo[axis] >= screen[axis]) {
+            shift[axis] = screen[axis] / 2 - (lo[axis] + hi[axis]) / 2;
+        } else if (lo[axis] < 0) {
+            shift[axis] = -lo[axis];
+        } else if (hi[axis] > screen[axis]) {
+            shift[axis] = screen[axis] - hi[axis];
+        }
+    }
+    if (shift == glm::vec2(0)) return;
+    engine::Transform* t = infoMaskTransform->transform();
+    t->SetPosition(t->position() + glm::vec3(shift, 0));
 }
 
 TutorialUIController& TutorialUIController::SetInfoText(const std::string& newText,
@@ -93,6 +127,7 @@ TutorialUIController& TutorialUIController::InfoGlowUI(engine::RectTransform* ta
     infoMaskTransform->transform()->SetPosition(target->transform()->position());
     const glm::vec3 scale = target->transform()->localScale();
     infoMaskTransform->SetSizeDelta(target->sizeDelta() * glm::vec2(scale.x, scale.y));
+    KeepMaskOnScreen();
     return *this;
 }
 

@@ -4,6 +4,8 @@
 // size and sprite of a widget to highlight it. Positions are world positions of nodes in an
 // overlay canvas, which are screen pixels. Hiding a panel puts it back to a neutral state, so
 // every section starts from the same overlay. Setters return the controller for chaining.
+// The highlight frame is kept whole on the screen: placed or sized so that it would cross an
+// edge, it is moved in (centred on an axis it is too large for).
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <string>
@@ -26,6 +28,7 @@ class TutorialUIController : public engine::Behaviour {
         t.Field("infoPanel", &TutorialUIController::infoPanel);
         t.Field("infoText", &TutorialUIController::infoText);
         t.Field("infoMaskTransform", &TutorialUIController::infoMaskTransform);
+        t.Field("handPressedSprite", &TutorialUIController::handPressedSprite);
     }
 
     engine::Handle<engine::GameObject> handPanel;
@@ -34,10 +37,14 @@ class TutorialUIController : public engine::Behaviour {
     engine::Handle<engine::GameObject> infoPanel;
     engine::Handle<engine::Text> infoText;
     engine::Handle<engine::RectTransform> infoMaskTransform;
+    // The hand pressing the screen (a drag); none: the hand keeps its own sprite.
+    engine::Handle<engine::Sprite> handPressedSprite;
 
     TutorialUIController& SetHandActive(bool isActive);
     TutorialUIController& SetHandPosition(const glm::vec3& newPosition);
     TutorialUIController& SetHandText(const std::string& text);
+    // The pressing hand or the pointing one; hiding the hand puts the pointing one back.
+    TutorialUIController& SetHandPressed(bool pressed);
     // The hand at the straight-line point between the two by animationTime clamped to [0, 1];
     // the caller advances the time.
     void HandAnimateMoveTwoPoints(const glm::vec3& startPoint, const glm::vec3& endPoint,
@@ -58,8 +65,12 @@ class TutorialUIController : public engine::Behaviour {
     void Awake() override;
 
 private:
+    void KeepMaskOnScreen();
+
     engine::Handle<engine::Image> _infoMaskImage;
     engine::Handle<engine::Sprite> _infoMaskDefaultSprite;
+    engine::Handle<engine::Image> _handImage;
+    engine::Handle<engine::Sprite> _handDefaultSprite;
 };
 
 }  // namespace game

@@ -1,7 +1,8 @@
 #pragma once
-// The start menu: the start button (bound to ClickStartButton in the scene data) and the menu's
-// upgrade cards.
+// The start menu: the level that the start button plays next ("LEVEL 3"), the start button
+// (bound to ClickStartButton in the scene data) and the menu's upgrade cards.
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "game/ui/UIPanel.h"
 
 namespace game {
@@ -14,11 +15,13 @@ class MenuPanel : public UIPanel {
 
     engine::Handle<engine::Button> startButton;
     engine::Handle<UpgradesPanel> upgradesPanel;
+    engine::Handle<engine::Text> levelText;  // may be unset
 
     void ClickStartButton();
 
 protected:
     void OnInitialize() override;
+    void OnShowPanel(bool withAnimation) override;
 };
 
 }  // namespace game

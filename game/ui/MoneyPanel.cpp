@@ -8,6 +8,7 @@
 #include "engine/render/Screen.h"
 #include "game/common/CameraManager.h"
 #include "game/common/FunctionHelpers.h"
+#include "game/flow/GameManager.h"
 #include "game/flow/PlayerStats.h"
 
 namespace game {
@@ -27,6 +28,7 @@ engine::Transform* MoneyPanel::CloneIcon() {
 }
 
 void MoneyPanel::OnInitialize() {
+    GameManager::OnGameStateChanged.Add(this, &MoneyPanel::GameManager_OnGameStateChanged);
     _moneyAreaTransform = engine::Handle<engine::Transform>(moneyText->transform());
     for (int i = 0; i < kInitialPoolSize; ++i) {
         engine::Transform* icon = CloneIcon();
@@ -43,7 +45,12 @@ size_t MoneyPanel::GetMoneyInPool() {
     return _moneyPool.size() - 1;
 }
 
+void MoneyPanel::GameManager_OnGameStateChanged(GameState oldGameState, GameState newGameState) {
+    if (oldGameState == GameState::Menu && newGameState == GameState::InGame) _levelEarnings = 0;
+}
+
 void MoneyPanel::SpawnMoney(float moneyValue, const glm::vec3& worldPos) {
+    _levelEarnings += moneyValue;
     glm::vec3 start;
     engine::Camera* camera =
         glm::dot(worldPos, worldPos) < 1e-10f ? nullptr : CameraManager::MainCamera();
@@ -75,10 +82,13 @@ void MoneyPanel::Land(size_t index) {
     CurrencyHudParticle& icon = _moneyPool[index];
     PlayerStats::SetMoney(PlayerStats::Money() + icon.carriedCurrency);
     icon.SetActive(false);
-    engine::Transform* counter = moneyText->transform();
-    // Punches never stack: the last one lands at rest first.
+    // The whole counter pulses, frame and all, so the amount never spills out of its frame (a
+    // punch of the text alone at 1.4 times did). Punches never stack: the last one lands at rest
+    // first.
+    engine::Transform* text = moneyText->transform();
+    engine::Transform* counter = text->parent() ? text->parent() : text;
     engine::Tween::CompleteAll(counter, false);
-    engine::Tween::PunchScale(counter, glm::vec3(0.4f), 0.2f, 10, 1.f);
+    engine::Tween::PunchScale(counter, glm::vec3(kLandPunch), 0.2f, 10, 1.f);
 }
 
 void MoneyPanel::OnShowPanel(bool withAnimation) {

@@ -1,9 +1,7 @@
 #include "game/ui/SettingsPopup.h"
 
 #include "engine/platform/Haptics.h"
-#include "engine/platform/UrlOpener.h"
 #include "game/common/SoundManager.h"
-#include "game/flow/GameConfigs.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/SavedValues.h"
 
@@ -24,12 +22,20 @@ void SettingsPopup::Awake() {
     soundButton->Select();
 }
 
+void SettingsPopup::OnInitialize() {
+    if (PrivacyNoticePopup* notice = privacyNotice.get()) {
+        notice->Initialize(gameManager.get());
+        notice->HidePanel(false);
+    }
+}
+
 void SettingsPopup::OnShowPanel(bool withAnimation) {
     if (StopGameWhenSettingsOpen) GameManager::GamePauseState(true, false, 1.f);
     UIPanel::OnShowPanel(withAnimation);
 }
 
 void SettingsPopup::ClosePanel() {
+    if (PrivacyNoticePopup* notice = privacyNotice.get()) notice->HidePanel(false);
     HidePanel(false);
     GameManager::GamePauseState(false, false, 1.f);
 }
@@ -49,9 +55,7 @@ void SettingsPopup::OnRestartButtonClicked() {
 }
 
 void SettingsPopup::OpenPrivacyPolicy() {
-    const GameConfigs* configs = GameConfigs::Instance();
-    engine::UrlOpener::Open(configs ? configs->PrivacyPolicyUrl
-                                    : std::string(GameConfigs::kDefaultPrivacyPolicyUrl));
+    if (PrivacyNoticePopup* notice = privacyNotice.get()) notice->ShowPanel(true);
 }
 
 }  // namespace game

@@ -1,9 +1,11 @@
 #pragma once
 // The settings popup: vibration and sound switches (stored at once, restored when the game
-// scene starts), restart of the level, the privacy-policy page, and two ways to close. The game
-// is paused while it is open.
+// scene starts), restart of the level, the game's privacy notice (an in-game popup over this
+// one: the game collects nothing, so it needs no web page), and two ways to close. The game is
+// paused while it is open.
 #include "engine/ui/Button.h"
 #include "game/ui/ImageToggle.h"
+#include "game/ui/PrivacyNoticePopup.h"
 #include "game/ui/UIPanel.h"
 
 namespace game {
@@ -17,6 +19,7 @@ class SettingsPopup : public UIPanel {
         t.Field("privacyPolicyButton", &SettingsPopup::privacyPolicyButton);
         t.Field("closeButton", &SettingsPopup::closeButton);
         t.Field("closeBackground", &SettingsPopup::closeBackground);
+        t.Field("privacyNotice", &SettingsPopup::privacyNotice);
     }
 
     static constexpr bool StopGameWhenSettingsOpen = true;
@@ -27,12 +30,14 @@ class SettingsPopup : public UIPanel {
     engine::Handle<engine::Button> privacyPolicyButton;
     engine::Handle<engine::Button> closeButton;
     engine::Handle<engine::Button> closeBackground;
+    engine::Handle<PrivacyNoticePopup> privacyNotice;
 
     void Awake() override;
     void ClosePanel();
     void OpenPrivacyPolicy();
 
 protected:
+    void OnInitialize() override;
     void OnShowPanel(bool withAnimation) override;
 
 private:

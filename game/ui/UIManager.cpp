@@ -41,13 +41,16 @@ void UIManager::SpawnMoney(float moneyValue, const glm::vec3& worldPos) {
 }
 
 void UIManager::OnLoadingCompleted() {
-    loadingPanel->HidePanel(true);
+    // Gone at once: a fade-out would show the loading screen and the menu together (two logos).
+    loadingPanel->HidePanel(false);
     GameManager::InitializeAfterLoading();
 }
 
 void UIManager::HideAllPanels(bool forceHide) {
     for (const auto& panel : _allPanels) {
-        if (forceHide || (panel->IsShown() && !panel->InProcess())) panel->HidePanel(false);
+        // A fade under way is left to finish; a show still waiting for its delay is called off.
+        if (forceHide || (panel->IsShown() && (!panel->InProcess() || panel->IsWaitingToShow())))
+            panel->HidePanel(false);
     }
 }
 
@@ -72,7 +75,9 @@ void UIManager::GameManager_OnGameStateChanged(GameState, GameState newGameState
             ShowPanel(moneyPanel.get(), false);
             break;
         case GameState::FinishSuccess:
+            // The upgrade shop: its balance shows beside it.
             ShowPanel(winPanel.get(), false);
+            ShowPanel(moneyPanel.get(), false);
             break;
         case GameState::FinishFailure:
             ShowPanel(failPanel.get(), false);

@@ -32,9 +32,30 @@ void UIPanel::HidePanel(bool withAnimation) {
     OnPanelHidden.Invoke();
 }
 
+void UIPanel::ShowAfter(float delay) {
+    engine::CanvasGroup* group = CanvasGroup();
+    _panelAlphaTween.Kill(false);
+    group->alpha = 0.f;
+    group->interactable = false;
+    group->blocksRaycasts = false;
+    _inProcess = true;
+    _waitingToShow = true;
+    const engine::Handle<UIPanel> self(this);
+    _panelAlphaTween = engine::Tween::DelayedCall(
+                           delay,
+                           [self] {
+                               if (!self) return;
+                               self->_waitingToShow = false;
+                               self->Fade(1.f, true);
+                           },
+                           engine::Handle<engine::Object>(this))
+                           .SetUnscaled();
+}
+
 void UIPanel::Fade(float target, bool withAnimation) {
     engine::CanvasGroup* group = CanvasGroup();
     _panelAlphaTween.Kill(false);
+    _waitingToShow = false;
     if (withAnimation) {
         _inProcess = true;
         const engine::Handle<engine::CanvasGroup> g(group);

@@ -19,8 +19,10 @@ class UIPanel : public engine::Behaviour {
 
     bool IsInitialized() const { return _isInitialized; }
     bool IsShown() const { return _isShown; }
-    // True while an animated fade (in or out) runs.
+    // True while an animated fade (in or out) runs, and while a delayed show waits.
     bool InProcess() const { return _inProcess; }
+    // True while a show waits for its delay (see ShowAfter); a hide cancels it.
+    bool IsWaitingToShow() const { return _waitingToShow; }
 
     engine::Event<> OnPanelShown;
     engine::Event<> OnPanelHidden;
@@ -37,6 +39,11 @@ protected:
     virtual void OnHidePanel(bool withAnimation) { Fade(0.f, withAnimation); }
     virtual void OnShowPanel(bool withAnimation) { Fade(1.f, withAnimation); }
 
+    // For a panel that waits for a moment on screen to end first: stays hidden and takes no
+    // input for `delay` seconds of real time, counting as in process, then fades in. A hide
+    // before then cancels it.
+    void ShowAfter(float delay);
+
     // The game manager given at initialisation.
     engine::Handle<GameManager> gameManager;
 
@@ -48,6 +55,7 @@ private:
     bool _isInitialized = false;
     bool _isShown = false;
     bool _inProcess = false;
+    bool _waitingToShow = false;
 };
 
 }  // namespace game

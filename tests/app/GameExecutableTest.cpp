@@ -63,6 +63,16 @@ protected:
         std::this_thread::sleep_for(500ms);
         return open;
     }
+    // The bot has tapped START: the game scene is up and its states have changed (the
+    // publisher's notice is the game's own sign of it).
+    bool WaitUntilPlaying() const {
+        return WaitFor(
+            [&] {
+                return ReadText(Data() / "analytics.jsonl").find("level_started") !=
+                       std::string::npos;
+            },
+            120s);
+    }
 
     engine::test::TempDir _dir;
 };
@@ -293,10 +303,11 @@ TEST_F(GameExecutableTest, StopSignalsEndAHeadlessRunWithItsReport) {
     for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
         SCOPED_TRACE(strsignal(signal));
         fs::remove(Report());
-        GameRun run({"--headless", "--seconds", "1000000", "--data-dir", Data().string(),
-                     "--report", Report().string()});
+        fs::remove(Data() / "analytics.jsonl");
+        GameRun run({"--headless", "--autoplay", "--seconds", "1000000", "--data-dir",
+                     Data().string(), "--report", Report().string()});
         run.Start();
-        ASSERT_TRUE(WaitUntilRunning());
+        ASSERT_TRUE(WaitUntilPlaying());
         run.Signal(signal);
         const Outcome o = run.Wait(60s);
         EXPECT_EQ(o.exitCode, 128 + signal) << o.err;
@@ -369,13 +380,12 @@ protected:
 
 // A window closed by its session (SIGHUP) ends like a headless run: report, 128 + 1.
 TEST_F(WindowedRunTest, HangUpEndsTheWindowedRunWithItsReport) {
-    GameRun run(
-        {"--seconds", "100000", "--data-dir", Data().string(), "--report", Report().string()});
+    GameRun run({"--autoplay", "--seconds", "100000", "--data-dir", Data().string(), "--report",
+                 Report().string()});
     Windowed(run);
     run.Start();
-    ASSERT_TRUE(WaitFor([&] { return run.ErrSoFar().find("window:") != std::string::npos; }, 60s));
-    // Past the boot scene's logo (4 s), into the game scene's first state changes.
-    std::this_thread::sleep_for(5500ms);
+    // Past the boot scene's logo, the loading bar and the menu: the bot has started a level.
+    ASSERT_TRUE(WaitUntilPlaying());
     run.Signal(SIGHUP);
     const Outcome o = run.Wait(60s);
     EXPECT_EQ(o.exitCode, 128 + SIGHUP) << o.err;

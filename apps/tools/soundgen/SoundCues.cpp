@@ -1,5 +1,6 @@
 #include "apps/tools/soundgen/SoundCues.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -857,6 +858,143 @@ Clip Hurt(Synth& s) {
     return c;
 }
 
+// Folds everything past `loopSeconds` back onto the start, so notes and echoes that ring past
+// the loop's end are heard at its start on the next pass and the loop has no seam.
+void FoldIntoLoop(Clip& c, float loopSeconds, int sampleRate) {
+    const size_t n = static_cast<size_t>(loopSeconds * static_cast<float>(sampleRate));
+    if (c.size() < n) c.resize(n, 0.f);
+    for (size_t i = n; i < c.size(); ++i) c[i % n] += c[i];
+    c.resize(n);
+}
+
+Clip Music(Synth& s) {
+    // The music loop: 8 bars of driving synth-pop at 120 beats a minute (16 s), A minor - F - C
+    // - G twice; kick, snare and hats, a pulsing bass, a soft pad and a plucked arpeggio, the
+    // second half with a lead on top. Quiet enough to sit under the effects.
+    constexpr float kBeat = 0.5f;
+    constexpr float kBar = 4 * kBeat;
+    constexpr int kBars = 8;
+    constexpr float kLoop = kBar * kBars;
+    Clip c = s.Silence(kLoop + 1.f);
+    struct Chord {
+        int root;
+        int third;
+        int fifth;
+    };
+    const Chord chords[] = {{57, 60, 64}, {53, 57, 60}, {48, 52, 55}, {55, 59, 62}};
+    for (int bar = 0; bar < kBars; ++bar) {
+        const Chord& ch = chords[bar % 4];
+        const float t0 = kBar * static_cast<float>(bar);
+        // Drums: kick on every beat, snare on 2 and 4, a hat on every off-beat eighth.
+        for (int beat = 0; beat < 4; ++beat) {
+            const float tb = t0 + kBeat * static_cast<float>(beat);
+            s.Add(c, {.wave = Wave::Sine,
+                      .at = tb,
+                      .length = 0.22f,
+                      .fromHz = 150.f,
+                      .toHz = 45.f,
+                      .sweepCurve = 0.4f,
+                      .volume = 0.55f,
+                      .attack = 0.001f,
+                      .decay = 0.1f,
+                      .sustain = 0.f,
+                      .release = 0.05f});
+            if (beat % 2 == 1)
+                s.Add(c, {.wave = Wave::Noise,
+                          .at = tb,
+                          .length = 0.18f,
+                          .fromHz = kWhite,
+                          .toHz = kWhite,
+                          .volume = 0.22f,
+                          .attack = 0.001f,
+                          .decay = 0.06f,
+                          .sustain = 0.f,
+                          .release = 0.05f,
+                          .lowpassFromHz = 6000.f,
+                          .lowpassToHz = 2500.f});
+            s.Add(c, {.wave = Wave::Noise,
+                      .at = tb + kBeat / 2,
+                      .length = 0.05f,
+                      .fromHz = kWhite,
+                      .toHz = kWhite,
+                      .volume = 0.07f,
+                      .attack = 0.001f,
+                      .decay = 0.015f,
+                      .sustain = 0.f,
+                      .release = 0.02f});
+        }
+        // Bass: the root in pulsing eighths, the last two a fifth up.
+        for (int e = 0; e < 8; ++e)
+            s.Add(c, {.wave = Wave::Saw,
+                      .at = t0 + kBeat / 2 * static_cast<float>(e),
+                      .length = 0.22f,
+                      .fromHz = Note(ch.root - 24 + (e >= 6 ? 7 : 0)),
+                      .toHz = Note(ch.root - 24 + (e >= 6 ? 7 : 0)),
+                      .volume = 0.3f,
+                      .attack = 0.004f,
+                      .decay = 0.1f,
+                      .sustain = 0.4f,
+                      .release = 0.04f,
+                      .lowpassFromHz = 900.f,
+                      .lowpassToHz = 300.f,
+                      .resonance = 0.4f});
+        // Pad: the chord held through the bar.
+        for (int n : {ch.root, ch.third, ch.fifth})
+            s.Add(c, {.wave = Wave::Saw,
+                      .at = t0,
+                      .length = kBar + 0.2f,
+                      .fromHz = Note(n),
+                      .toHz = Note(n),
+                      .volume = 0.045f,
+                      .attack = 0.25f,
+                      .decay = 0.5f,
+                      .sustain = 0.8f,
+                      .release = 0.3f,
+                      .vibratoHz = 4.f,
+                      .vibratoSemitones = 0.08f,
+                      .lowpassFromHz = 1400.f,
+                      .lowpassToHz = 1400.f});
+        // Arpeggio: the chord up and down in sixteenths, an octave higher.
+        const int arp[] = {ch.root,  ch.third, ch.fifth,     ch.root + 12,
+                           ch.fifth, ch.third, ch.root + 12, ch.fifth};
+        for (int k = 0; k < 16; ++k)
+            s.Add(c, {.wave = Wave::Square,
+                      .at = t0 + kBeat / 4 * static_cast<float>(k),
+                      .length = 0.1f,
+                      .fromHz = Note(arp[k % 8] + 12),
+                      .toHz = Note(arp[k % 8] + 12),
+                      .volume = 0.06f,
+                      .attack = 0.002f,
+                      .decay = 0.04f,
+                      .sustain = 0.2f,
+                      .release = 0.03f,
+                      .duty = 0.3f,
+                      .lowpassFromHz = 3500.f,
+                      .lowpassToHz = 1500.f});
+    }
+    // Lead over the second half: one phrase per chord.
+    const int phrase[4][4] = {
+        {76, 74, 72, 71}, {72, 69, 72, 74}, {76, 79, 76, 74}, {74, 71, 74, 79}};
+    for (int bar = 4; bar < kBars; ++bar) {
+        for (int k = 0; k < 4; ++k)
+            s.Add(c, {.wave = Wave::Triangle,
+                      .at = kBar * static_cast<float>(bar) + kBeat * static_cast<float>(k),
+                      .length = kBeat * 0.9f,
+                      .fromHz = Note(phrase[bar - 4][k]),
+                      .toHz = Note(phrase[bar - 4][k]),
+                      .volume = 0.14f,
+                      .attack = 0.01f,
+                      .decay = 0.2f,
+                      .sustain = 0.5f,
+                      .release = 0.1f,
+                      .vibratoHz = 5.f,
+                      .vibratoSemitones = 0.15f});
+    }
+    s.Echo(c, kBeat * 0.75f, 0.25f, 2);
+    FoldIntoLoop(c, kLoop, s.sampleRate());
+    return c;
+}
+
 using Recipe = Clip (*)(Synth&);
 
 const std::map<std::string, Recipe>& Recipes() {
@@ -882,6 +1020,7 @@ const std::map<std::string, Recipe>& Recipes() {
         {"LevelWin", LevelWin},
         {"LevelFail", LevelFail},
         {"Hurt", Hurt},
+        {"Music", Music},
     };
     return recipes;
 }
@@ -906,11 +1045,14 @@ const std::vector<SoundCues::Entry>& SoundCues::All() {
         {"FireworkStart", "a firework plate launches: thump and rising whistle", false},
         {"RocketFire", "a turret launches a rocket: pop and whoosh", false},
         {"FireworkExplosion", "a firework bursts: pop and trailing glitter", false},
-        {"ButtonClick", "interface button tap: tiny click (not in the cue table)", false},
-        {"UpgradePurchase", "an upgrade is bought: coin and chime (not in the cue table)", false},
-        {"LevelWin", "level won: short fanfare (not in the cue table)", false},
-        {"LevelFail", "level lost: falling notes (not in the cue table)", false},
-        {"Hurt", "the squad is hit and knocked back: thud (not in the cue table)", false},
+        {"ButtonClick", "a tap on any button or switch: tiny click", false},
+        {"UpgradePurchase", "an upgrade is bought: coin and chime", false},
+        {"LevelWin", "the level is won: short fanfare", false},
+        {"LevelFail", "the level is lost: falling notes", false},
+        {"Hurt", "the squad is hit and knocked back: thud", false},
+        {"Music",
+         "the music: a seamless 16 s loop of synth-pop, mono at a lower quality (the largest file)",
+         true, true},
     };
     return entries;
 }
@@ -921,8 +1063,10 @@ std::vector<float> SoundCues::Make(const std::string& name) {
     if (it == recipes.end()) throw std::out_of_range("name: no sound called \"" + name + "\"");
     Synth synth(kSampleRate, SeedOf(name));
     Clip clip = it->second(synth);
-    // Below hearing and a waste of headroom; the loop is left alone to keep its seam exact.
-    if (name != "EnterElectricBallState") synth.HighPass(clip, 20.f);
+    // Below hearing and a waste of headroom; loops are left alone to keep their seams exact.
+    const bool looped = std::any_of(All().begin(), All().end(),
+                                    [&](const Entry& e) { return e.name == name && e.looped; });
+    if (!looped) synth.HighPass(clip, 20.f);
     Synth::Normalize(clip, 0.89f);  // about -1 dB: loud, with headroom for the 16-bit rounding
     return clip;
 }

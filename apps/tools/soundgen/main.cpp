@@ -1,6 +1,6 @@
-// sparksquad-soundgen: synthesises every sound effect of the game and writes them as 16-bit mono
-// WAV files, one per sound, named after the sound (GainMoney.wav). The output is the same on every
-// run, so the committed clips can be regenerated at any time:
+// sparksquad-soundgen: synthesises every sound of the game (effects and the music loop) and
+// writes them as mono Ogg Vorbis files, one per sound, named after the sound (GainMoney.ogg). The
+// output is the same on every run, so the committed clips can be regenerated at any time:
 //   sparksquad-soundgen --out assets/sounds
 #include <CLI/CLI.hpp>
 
@@ -11,13 +11,13 @@
 #include <string>
 
 #include "apps/tools/soundgen/SoundCues.h"
-#include "engine/audio/WavCodec.h"
+#include "apps/tools/soundgen/VorbisWriter.h"
 
 int main(int argc, char** argv) {
-    CLI::App app{"Synthesise the game's sound effects as WAV files"};
+    CLI::App app{"Synthesise the game's sounds as Ogg Vorbis files"};
     std::string out = "assets/sounds";
     std::string only;
-    app.add_option("--out", out, "folder to write the WAV files into")->capture_default_str();
+    app.add_option("--out", out, "folder to write the .ogg files into")->capture_default_str();
     app.add_option("--only", only, "write just this sound (file stem, e.g. GainMoney)");
     CLI11_PARSE(app, argc, argv);
 
@@ -28,10 +28,14 @@ int main(int argc, char** argv) {
             if (!only.empty() && entry.name != only) continue;
             found = true;
             const auto samples = tools::SoundCues::Make(entry.name);
-            const std::string path = (std::filesystem::path(out) / (entry.name + ".wav")).string();
-            engine::WavCodec::WriteFile(path, samples, 1, tools::SoundCues::kSampleRate);
-            std::printf("%-24s %5.2f s  %s\n", (entry.name + ".wav").c_str(),
+            const std::string path = (std::filesystem::path(out) / (entry.name + ".ogg")).string();
+            const float quality =
+                entry.music ? tools::SoundCues::kMusicQuality : tools::SoundCues::kEffectQuality;
+            tools::VorbisWriter::WriteFile(path, samples, 1, tools::SoundCues::kSampleRate,
+                                           quality);
+            std::printf("%-28s %5.2f s %7ju bytes  %s\n", (entry.name + ".ogg").c_str(),
                         static_cast<double>(samples.size()) / tools::SoundCues::kSampleRate,
+                        static_cast<uintmax_t>(std::filesystem::file_size(path)),
                         entry.purpose.c_str());
         }
         if (!found) {

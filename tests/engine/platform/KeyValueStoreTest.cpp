@@ -620,6 +620,36 @@ TEST_F(KeyValueStoreTest, LookupTellsNumbersFromWhatIsNot) {
     EXPECT_FLOAT_EQ(store->GetFloat("FloatAsText", -1.f), -1.f);
 }
 
+// A replay starts from a copy of the save: every row as stored, numbers or not, each kind.
+TEST_F(KeyValueStoreTest, EntriesCopyEveryRowAsStored) {
+    KeyValueStore::OpenDir(_dir.path())->SetFloat("Money", 120.25f);
+    RunSql(
+        File(),
+        "INSERT INTO prefs VALUES('Level', 0, 3), ('IntAsText', 0, 'abc'), ('IntAsReal', 0, 2.5),"
+        "('Blob', 1, x'00ff10'), ('Huge', 0, -9223372036854775808), ('Inf', 1, -9e999),"
+        "('\xC3\xA9t\xC3\xA9', 1, 0.1)");
+    auto store = KeyValueStore::OpenDir(_dir.path());
+    const std::vector<KeyValueStore::Entry> rows = store->Entries();
+    ASSERT_EQ(rows.size(), 8u);
+    // In key order (bytes), each with the type SQLite holds it as.
+    EXPECT_EQ(rows.front().key, "Blob");
+    EXPECT_EQ(rows.front().type, KeyValueStore::Entry::Type::Blob);
+    EXPECT_EQ(rows.front().bytes, std::string("\0\xff\x10", 3));
+    auto copy = KeyValueStore::OpenInMemory();
+    for (const auto& row : rows) copy->Put(row);
+    EXPECT_EQ(copy->Entries(), rows);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.key);
+        const auto a = store->Lookup(row.key), b = copy->Lookup(row.key);
+        EXPECT_EQ(a.state, b.state);
+        EXPECT_EQ(a.intValue, b.intValue);
+        EXPECT_EQ(a.floatValue, b.floatValue);
+    }
+    EXPECT_EQ(copy->GetInt("Level"), 3);
+    EXPECT_FLOAT_EQ(copy->GetFloat("Money"), 120.25f);
+    EXPECT_EQ(copy->Lookup("IntAsReal").state, KeyValueStore::Stored::State::NotANumber);
+}
+
 class PlayerPrefsTest : public KeyValueStoreTest {
 protected:
     void TearDown() override {

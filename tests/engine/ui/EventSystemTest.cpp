@@ -126,6 +126,65 @@ TEST_F(ClickRoutingTest, QuickTapWithinOneFrameStillClicks) {
     EXPECT_EQ(cardClicks, 1);
 }
 
+TEST_F(ClickRoutingTest, APressThatMovesPastTheDragThresholdIsNoClick) {
+    // Moves from the press point and back to it before the release: only the farthest point
+    // counts. The threshold is 10 canvas units; at scale 2 that is 20 screen pixels.
+    struct Case {
+        float scale;
+        float away;  // pixels right of the press point, at the farthest
+        bool clicks;
+    };
+    const Case cases[] = {{1, 8, true}, {1, 14, false}, {2, 14, true}, {2, 26, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "scale " << c.scale << " away " << c.away);
+        canvas->scaleFactor = c.scale;
+        canvas->UpdateLayout();
+        const int before = cardClicks;
+        const glm::vec2 at = card->transform()->position();
+        pointer->Press(at)
+            .Then()
+            .MoveTo(at + glm::vec2(c.away, 0))
+            .Then()
+            .MoveTo(at)
+            .Then()
+            .Release();
+        Frames(4);
+        EXPECT_EQ(cardClicks - before, c.clicks ? 1 : 0);
+    }
+}
+
+TEST_F(ClickRoutingTest, AButtonThatAppearsUnderAHeldPointerIsNotClicked) {
+    // The card's panel is hidden (no raycasts) when the press lands, and shown before the release.
+    auto* group = card->gameObject()->AddComponent<CanvasGroup>();
+    group->blocksRaycasts = false;
+    pointer->Press({100, 100});
+    Frames(2);
+    group->blocksRaycasts = true;
+    pointer->Release({100, 100});
+    Frames(2);
+    EXPECT_EQ(cardClicks, 0);
+    EXPECT_EQ(backgroundClicks, 0);
+    Tap({100, 100});  // a press that starts on it does
+    EXPECT_EQ(cardClicks, 1);
+}
+
+TEST_F(EventSystemTest, ANestedCanvasThatSortsOnItsOwnAnswersToTheGroupsAboveIt) {
+    auto* panel = ImageNode("Panel", canvas, {360, 640}, {720, 1280})->gameObject();
+    auto* group = panel->AddComponent<CanvasGroup>();
+    engine::GameObject* popup =
+        Node("Popup", panel->GetComponent<engine::RectTransform>(), {360, 640}, {400, 400});
+    auto* nested = popup->AddComponent<engine::Canvas>();
+    nested->overrideSorting = true;
+    nested->sortingOrder = 10;
+    ImageNode("Window", nested, {200, 200}, {300, 300});
+    std::vector<engine::RaycastResult> hits;
+    events->RaycastAll(glm::vec2(360, 640), hits);
+    EXPECT_EQ(Names(hits), (std::vector<std::string>{"Window", "Panel"}));
+    group->blocksRaycasts = false;  // the panel hides: nothing inside it takes the pointer
+    events->RaycastAll(glm::vec2(360, 640), hits);
+    EXPECT_TRUE(hits.empty());
+}
+
 class ClickTarget : public engine::Behaviour {
     SPARK_OBJECT(ClickTarget, engine::Behaviour)
     static void Reflect(engine::TypeBuilder<ClickTarget>& t) { t.Method("Hit", &ClickTarget::Hit); }

@@ -217,4 +217,20 @@ TEST_F(DebugConsoleTest, BadArgumentsAreLoggedAndDestroyedTargetsDisappear) {
     EXPECT_FALSE(console.Invoke("Cheats", "AddMoney"));
 }
 
+TEST_F(DebugConsoleTest, AnIntPropertyFieldFollowsItsValue) {
+    DebugConsole console;
+    int level = 3;
+    std::vector<int> written;
+    console.AddIntProperty(
+        "Level", "JumpToLevel", [&] { return level; }, [&](int v) { written.push_back(v); });
+    ASSERT_EQ(console.Entries().size(), 1u);
+    EXPECT_EQ(console.Entries()[0].kind, DebugConsole::EntryView::Kind::IntButton);
+    EXPECT_EQ(console.Entries()[0].value, "3");
+    level = 4;  // the game moved on: the field shows it without being touched
+    EXPECT_EQ(console.Entries()[0].value, "4");
+    EXPECT_TRUE(console.Invoke("Level", "JumpToLevel", "7"));
+    EXPECT_TRUE(console.Invoke("Level", "JumpToLevel"));  // the shown value
+    EXPECT_EQ(written, (std::vector<int>{7, 4}));
+}
+
 }  // namespace

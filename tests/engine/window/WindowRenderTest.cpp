@@ -8,12 +8,14 @@
 
 #include <SDL.h>
 
+#include "engine/app/EngineTypes.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/gl/GlRenderer.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInputBackend.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
@@ -176,6 +178,38 @@ TEST_F(WindowRender, SceneShowsLitUnlitFoggedAndTransparentMeshesOnTheRightSides
     // Half white over the dark blue background.
     const int up = static_cast<int>(2.5f / (6 * std::tan(glm::radians(30.f))) * (height / 2));
     EXPECT_RGB_NEAR(At(cx, cy - up), 128, 128, 191, 4);
+}
+
+TEST_F(WindowRender, TheDebugViewDrawsTheCollidersAsLines) {
+    RegisterEngineTypes();  // registers the colliders' debug-lines source
+    MainCamera(Color::Black());
+    // A trigger box with nothing drawn for it: 2 wide, its near face at depth 5.
+    GameObject* box = world->CreateObject("Trigger");
+    box->transform()->SetPosition({0, 0, 6});
+    box->AddComponent<BoxCollider>()->SetSize({2, 2, 2});
+    box->GetComponent<BoxCollider>()->SetIsTrigger(true);
+    // The near face's right edge: x = 1 at depth 5 with a 60° vertical field.
+    const int edge = 360 + static_cast<int>(1.f / (5 * std::tan(glm::radians(30.f))) * 640);
+    const auto greenNearEdge = [&] {
+        int found = 0;
+        for (int x = edge - 4; x <= edge + 4; ++x) {
+            const Rgb p = At(x, 640);
+            if (p.g > 150 && p.r < 160 && p.b < 160) ++found;
+        }
+        return found;
+    };
+    app->RunFrames(2);
+    Capture();
+    EXPECT_EQ(greenNearEdge(), 0) << "nothing without the debug view";
+    app->SetDebugView(true);
+    app->RunFrames(2);
+    Capture();
+    EXPECT_GT(greenNearEdge(), 0) << "the trigger's edge, in the triggers' green";
+    EXPECT_RGB_NEAR(At(width / 2, 640), 0, 0, 0, 2);  // a wire frame, not a filled box
+    app->SetDebugView(false);
+    app->RunFrames(2);
+    Capture();
+    EXPECT_EQ(greenNearEdge(), 0);
 }
 
 TEST_F(WindowRender, OverlayCanvasDrawsPanelsFillsTextAndGroupsInSortOrder) {

@@ -2,6 +2,7 @@
 // effect; the electric ball strikes at most four colliders around it.
 #include "engine/core/Random.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/render/Camera.h"
 #include "game/combat/ElectricBallWeaponController.h"
 #include "tests/game/combat/CombatFixture.h"
 
@@ -216,6 +217,21 @@ TEST_F(PopupTest, StylesTextsAndLifetime) {
         EXPECT_NEAR(std::abs(end.x), 2, 1e-3f);
         EXPECT_NEAR(end.y, 3, 1e-3f);
     }
+}
+
+TEST_F(PopupTest, APopupStartsTowardsTheCameraSoTheFrameItHitDoesNotHideIt) {
+    DamagePopupUI* ui = MakePopups();
+    engine::GameObject* cam = Object("Main Camera");
+    cam->SetTag("MainCamera");
+    cam->AddComponent<engine::Camera>();
+    cam->transform()->SetPosition({0, 9, -11});
+    const glm::vec3 hit{1.8f, 2, 30};  // on a door's front face, far ahead
+    ui->AddPopup(hit, 3, DamagePopupUI::PopupTypes::Normal);
+    const glm::vec3 start = ShowingPopups(ui).at(0)->transform()->position();
+    const glm::vec3 eye = cam->transform()->position();
+    EXPECT_NEAR(glm::length(eye - start), glm::length(eye - hit) - DamagePopupUI::kTowardCamera,
+                1e-3f);
+    EXPECT_LT(start.z, hit.z - 1.f) << "in front of the frame, not inside it";
 }
 
 }  // namespace

@@ -122,13 +122,13 @@ protected:
     void InstallCues() {
         auto* table = static_cast<game::AudioResourceFile*>(
             world->CreateAsset(game::AudioResourceFile::StaticType()));
-        for (int i = 0; i <= 15; ++i) {
-            const std::string name(
-                game::AudioResourceName(static_cast<game::AudioResourceEnum>(i)));
+        int i = 0;
+        for (const auto& cue : engine::EnumNames<game::AudioResourceEnum>::entries) {
+            const std::string name(cue.first);
             auto clip =
                 engine::AudioClip::FromSamples(name, std::vector<float>(4410, 0.f), 1, 44100);
             game::AudioResourceAsset entry;
-            entry.index = i;
+            entry.index = i++;
             entry.soundKey = name;
             entry.soundClip = clip.get();
             world->AdoptAsset(clip.release());

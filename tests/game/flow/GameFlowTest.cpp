@@ -2,6 +2,8 @@
 // the publisher notices and the saved index; levels, money, pause, slow motion, debug options.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <set>
 
 #include <string>
@@ -10,6 +12,7 @@
 #include "engine/core/Time.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/PublisherSdk.h"
+#include "engine/render/DebugLines.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderSettings.h"
 #include "game/common/FunctionHelpers.h"
@@ -21,6 +24,7 @@
 #include "game/flow/LevelData.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/PlayerStats.h"
+#include "game/track/DoorController.h"
 #include "game/ui/InGamePanel.h"
 #include "game/ui/UIManager.h"
 #include "tests/game/common/GameTestFixture.h"
@@ -237,6 +241,30 @@ TEST_F(GameFlowTest, DebugOptionsJumpReloadAndAddMoney) {
     EXPECT_NE(error.find("NoSuchOption"), std::string::npos);
     EXPECT_FALSE(options.Invoke("JumpToLevel", std::string("x"), &error));
     EXPECT_FALSE(options.Invoke("AddMoney_5K", std::string("3"), &error));
+}
+
+TEST_F(GameFlowTest, TheDebugViewDrawsTheCollidersAndTheGizmosOfTheLevel) {
+    StartAtMenu();
+    engine::DebugLines::Clear();
+    engine::DebugLines::DrawSources();  // what the window runs each frame while the view is on
+    const auto& lines = engine::DebugLines::lines();
+    const auto count = [&](auto&& pick) { return std::count_if(lines.begin(), lines.end(), pick); };
+    // Triggers (doors, areas, the squad's capsule) in green, solid scenery in blue-grey.
+    EXPECT_GT(count([](const auto& l) { return l.color.g > 0.9f && l.color.r < 0.5f; }), 100);
+    // A door's value in gizmo digits above it, in white.
+    const auto doors = world->FindObjectsOfType<game::DoorController>();
+    ASSERT_FALSE(doors.empty());
+    const glm::vec3 door = doors.front()->transform()->position();
+    EXPECT_GT(count([&](const auto& l) {
+                  return l.color == engine::Color(1, 1, 1, 1) &&
+                         std::abs(l.from.y - (door.y + 3.4f)) < 1e-3f &&
+                         std::abs(l.from.z - door.z) < 1.f;
+              }),
+              0);
+    // Nothing is drawn unless asked: a plain frame records no lines.
+    engine::DebugLines::Clear();
+    Step();
+    EXPECT_TRUE(engine::DebugLines::lines().empty());
 }
 
 TEST_F(GameFlowTest, SecondStartUpReusesTheConfigurationCopy) {

@@ -32,9 +32,14 @@
 #include "engine/ui/UiDrawList.h"
 #include "engine/ui/UiSystem.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/LevelManager.h"
+#include "game/ui/FinishSuccessPanel.h"
+#include "game/ui/MenuPanel.h"
 #include "game/ui/SettingsPanel.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UIPanel.h"
+#include "game/ui/UpgradeCardController.h"
+#include "game/ui/UpgradesPanel.h"
 #include "tests/game/common/GameTestFixture.h"
 
 namespace {
@@ -452,6 +457,49 @@ TEST_F(ScreenLayoutTest, Menu) {
 TEST_F(ScreenLayoutTest, InGameHud) {
     InGame();
     CheckEverySize("in-game HUD");
+}
+
+// A long label must not run into its neighbours: LEVEL 100 and LEVEL 1000 beside the money.
+TEST_F(ScreenLayoutTest, InGameHudOnLevelsWithThreeAndFourDigits) {
+    for (const int index : {99, 999}) {
+        SCOPED_TRACE(index + 1);
+        game::LevelManager::SetLevelIndex(index);
+        InGame();
+        CheckEverySize("in-game HUD");
+    }
+}
+
+// A card's title is one line that keeps off the card's rim ("Attack Distance" wrapped onto two
+// and its first line sat on the frame), on the menu's and the success screen's cards.
+TEST_F(ScreenLayoutTest, CardTitlesAreOneLineInsideTheCardsRim) {
+    Ended(true);
+    game::UIManager* ui = GameManager::Instance()->uiManager.get();
+    std::vector<game::UpgradeCardController*> cards;
+    for (game::UpgradesPanel* panel :
+         {ui->GetPanel<game::MenuPanel>()->upgradesPanel.get(),
+          ui->GetPanel<game::FinishSuccessPanel>()->upgradesPanel.get()})
+        for (const auto& card : panel->upgradeButtons()) cards.push_back(card.get());
+    ASSERT_EQ(cards.size(), 4u);
+    for (const Size& size : Sizes()) {
+        Screen::SetSize(size.w, size.h);
+        Screen::SetPixelRatio(size.ratio);
+        engine::UiSystem::UpdateLayouts();
+        for (game::UpgradeCardController* card : cards) {
+            const engine::Text& title = *card->titleText;
+            SCOPED_TRACE(title.text() + " at " + std::to_string(size.w) + "x" +
+                         std::to_string(size.h));
+            auto* rt = card->GetComponent<engine::RectTransform>();
+            const Box frame = BoundsOf(rt->GetWorldCorners());
+            const float scale = (frame.max.x - frame.min.x) / rt->sizeDelta().x;
+            const float rim = 14 * scale;
+            const Box inner{frame.min + glm::vec2(rim), frame.max - glm::vec2(rim)};
+            const Box glyphs = GlyphBox(title);
+            ASSERT_FALSE(glyphs.empty());
+            EXPECT_TRUE(Inside(glyphs, inner, 0.5f))
+                << Describe(glyphs) << " in " << Describe(inner);
+            EXPECT_LT(glyphs.max.y - glyphs.min.y, 1.4f * title.fontSize * scale) << "one line";
+        }
+    }
 }
 
 TEST_F(ScreenLayoutTest, SettingsPopup) {

@@ -6,6 +6,7 @@
 #include "engine/render/Camera.h"
 #include "game/combat/WeaponWithBulletController.h"
 #include "game/flow/GameConfigs.h"
+#include "game/flow/GameManager.h"
 #include "game/player/PlayerController.h"
 #include "tests/game/combat/CombatFixture.h"
 
@@ -186,12 +187,14 @@ TEST_F(PlayerControllerTest, AGainDuringTheBallStopsTheDrainAndFillsOnTop) {
     EXPECT_NEAR(squad->levelVoltage(), at + 6, 1e-4f);
 }
 
-TEST_F(PlayerControllerTest, KnockBackJumpsSixUnitsBackAndLeavesTheLabelAlone) {
+TEST_F(PlayerControllerTest, KnockBackJumpsSixUnitsBackAndTheLabelCatchesUpOnLanding) {
     Spawn();
+    game::GameManager::ChangeGameState(game::GameState::InGame);
     squad->SetVoltage(12);
     squad->movement->SetForwardSpeed(0);  // so the landing point reads exactly
     squad->movement->SetEnabled(true);
     const glm::vec3 start = squad->transform()->position();
+    camera->transform()->SetPosition(start + glm::vec3(0, 9, -11));  // where the game's rig has it
     squad->ApplyDamage(game::AttackData({}, {}, 2, {}, game::AttackData::DamageType::Collision));
     EXPECT_EQ(Label(), "12 V");
     EXPECT_EQ(squad->currentCharacterControllerIndex(), 1);
@@ -199,20 +202,73 @@ TEST_F(PlayerControllerTest, KnockBackJumpsSixUnitsBackAndLeavesTheLabelAlone) {
     auto shown = ShowingPopups(popups);
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0]->damageText->text(), "-2");
+    // Starts above the voltage label on screen, never on it.
+    const glm::vec3 labelOnScreen =
+        camera->WorldToScreenPoint(squad->totalVoltageText->transform()->position());
+    EXPECT_GT(camera->WorldToScreenPoint(shown[0]->transform()->position()).y,
+              labelOnScreen.y + 20);
     EXPECT_EQ(shown[0]->damageText->color(), engine::Color(1, 0, 0, 1));
     EXPECT_FALSE(squad->movement->enabled());
     Step(30);
     EXPECT_FALSE(squad->movement->enabled());
     EXPECT_GT(squad->transform()->position().y, start.y + 0.5f);  // in the air
+    EXPECT_EQ(Label(), "12 V");  // the form and the label change when the squad lands
     Step(20);
     EXPECT_TRUE(squad->movement->enabled());
     EXPECT_NEAR(squad->transform()->position().z, start.z - 6, 0.05f);
+    EXPECT_EQ(Label(), "10 V");
+    EXPECT_EQ(squad->currentCharacterControllerIndex(), 1);
     squad->IncreaseTotalElectric(1);
     EXPECT_EQ(Label(), "11 V");
 }
 
+TEST_F(PlayerControllerTest, AfterManyHitsTheLabelReadsZeroNotTheOldVoltage) {
+    Spawn();
+    game::GameManager::ChangeGameState(game::GameState::InGame);
+    squad->SetVoltage(12);
+    for (int i = 0; i < 40; ++i) {
+        squad->ApplyDamage(
+            game::AttackData({}, {}, 1, {}, game::AttackData::DamageType::Collision));
+        Step(50);
+    }
+    EXPECT_EQ(Label(), "0 V");
+    // The next gain clamps what the hits took below 0 (12 - 40 + 1 reads 0), then counts up.
+    squad->IncreaseTotalElectric(1);
+    EXPECT_EQ(Label(), "0 V");
+    squad->IncreaseTotalElectric(1);
+    EXPECT_EQ(Label(), "1 V");
+}
+
+TEST_F(PlayerControllerTest, AKnockBackLandingAfterTheEndLeavesTheSquadStill) {
+    struct Case {
+        game::GameState whenItLands;
+        bool runs;
+    };
+    for (const Case& c :
+         {Case{game::GameState::InGame, true}, Case{game::GameState::FinishSuccess, false},
+          Case{game::GameState::FinishFailure, false}}) {
+        SCOPED_TRACE(std::string(game::GameStateName(c.whenItLands)));
+        Spawn();
+        game::GameManager::ChangeGameState(game::GameState::InGame);
+        squad->movement->SetEnabled(true);
+        squad->ApplyDamage(
+            game::AttackData({}, {}, 1, {}, game::AttackData::DamageType::Collision));
+        Step(10);
+        // The finish stops the squad while a bullet's knock-back is still in the air.
+        if (c.whenItLands != game::GameState::InGame) {
+            squad->movement->SetEnabled(false);
+            game::GameManager::ChangeGameState(c.whenItLands);
+        }
+        Step(50);
+        EXPECT_EQ(squad->movement->enabled(), c.runs);
+        engine::Destroy(squad->gameObject());
+        Step();
+    }
+}
+
 TEST_F(PlayerControllerTest, ASecondHitMidJumpStartsAnotherJumpAndTheFirstStillEnablesMovement) {
     Spawn();
+    game::GameManager::ChangeGameState(game::GameState::InGame);
     const float z0 = squad->transform()->position().z;
     squad->ApplyDamage(game::AttackData({}, {}, 1, {}, game::AttackData::DamageType::Collision));
     Step(24);  // 0.4 s
@@ -221,6 +277,34 @@ TEST_F(PlayerControllerTest, ASecondHitMidJumpStartsAnotherJumpAndTheFirstStillE
     EXPECT_TRUE(squad->movement->enabled());
     Step(30);
     EXPECT_LT(squad->transform()->position().z, z0 - 6);
+}
+
+TEST_F(PlayerControllerTest, TheBallsLoopStopsWhenItsFormIsDeactivatedOrDestroyed) {
+    for (const bool destroy : {false, true}) {
+        SCOPED_TRACE(destroy ? "destroyed" : "deactivated");
+        Spawn();
+        squad->IncreaseTotalElectric(20);
+        game::ElectricCharacterController* form = squad->currentCharacterController();
+        ASSERT_EQ(form->characterState, CharacterState::ElectricBall);
+        const auto loops = [&] {
+            auto c = PlayingCues();
+            return std::count(c.begin(), c.end(), "EnterElectricBallState");
+        };
+        ASSERT_EQ(loops(), 1);
+        if (destroy) {
+            engine::Destroy(squad->gameObject());
+        } else {
+            squad->gameObject()->SetActive(false);
+            EXPECT_EQ(form->characterState, CharacterState::Normal);
+        }
+        Step();
+        EXPECT_EQ(loops(), 0);
+        Step(300);
+        EXPECT_EQ(loops(), 0);
+        if (!destroy) engine::Destroy(squad->gameObject());
+        Step();
+    }
+    EXPECT_EQ(ErrorCount(), 0);
 }
 
 TEST_F(PlayerControllerTest, PowerUpsReachEveryFormAndBadKindsRaise) {

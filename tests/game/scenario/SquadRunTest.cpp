@@ -26,6 +26,7 @@
 #include "game/combat/ObjectPooler.h"
 #include "game/combat/WeaponWithBulletController.h"
 #include "game/common/CameraManager.h"
+#include "game/common/SoundManager.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/player/InputHandler.h"
@@ -309,6 +310,11 @@ TEST_F(SquadRunTest, AReloadDuringTheBallAndAKnockBackLeavesNothingCallingTheOld
     Step(12);
     ASSERT_EQ(old->currentCharacterController()->characterState, CharacterState::ElectricBall);
     ASSERT_GT(ChargeBar(), 0.5f);
+    const auto ballLoop = [] {
+        return game::SoundManager::GetAudio(
+            game::SoundManager::GetAudioClip(game::AudioResourceEnum::EnterElectricBallState));
+    };
+    ASSERT_TRUE(ballLoop());
     const engine::Handle<PlayerController> oldHandle(old);
     const engine::Handle<engine::Camera> oldCamera(game::CameraManager::MainCamera());
 
@@ -316,6 +322,7 @@ TEST_F(SquadRunTest, AReloadDuringTheBallAndAKnockBackLeavesNothingCallingTheOld
     Step();
     EXPECT_FALSE(oldHandle);
     EXPECT_FALSE(oldCamera);
+    EXPECT_FALSE(ballLoop()) << "the ball's loop stops with the squad it belonged to";
     PlayerController* fresh = PlayerController::Instance();
     ASSERT_NE(fresh, nullptr);
     EXPECT_EQ(GameManager::gameState, GameState::Loading);

@@ -3,15 +3,21 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/input/Input.h"
+#include "engine/input/ScriptedInputBackend.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/window/DesktopApp.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/PlayerStats.h"
+#include "game/ui/FinishSuccessPanel.h"
 #include "game/ui/InGamePanel.h"
 #include "game/ui/MenuPanel.h"
 #include "game/ui/UIManager.h"
+#include "game/ui/UpgradeCardController.h"
+#include "game/ui/UpgradesPanel.h"
 #include "tests/game/common/GameTestFixture.h"
 
 namespace {
@@ -108,6 +114,55 @@ TEST_F(GameScreensTest, MenuThenALevelInPlayShowTheirPanels) {
         }
     }
     EXPECT_TRUE(glyph) << "the level label shows in play and not in the menu";
+}
+
+glm::vec2 Centre(engine::Component* c) {
+    const auto corners = c->GetComponent<engine::RectTransform>()->GetWorldCorners();
+    return (glm::vec2(corners[0]) + glm::vec2(corners[2])) * 0.5f;
+}
+
+TEST_F(GameScreensTest, DragsAndPressesFromPlayNeitherContinueNorBuy) {
+    auto* script = &engine::Input::Install<engine::ScriptedInputBackend>();
+    world->LoadSceneNow(0);
+    app->RunFrames(60 * 7);
+    ASSERT_EQ(GameManager::gameState, GameState::Menu);
+    game::UIManager* ui = GameManager::Instance()->uiManager.get();
+    auto* win = ui->GetPanel<game::FinishSuccessPanel>();
+    const glm::vec2 cont = Centre(win->continueButton.get());
+    game::UpgradeCardController* card = win->upgradesPanel->upgradeButtons().front().get();
+    const glm::vec2 onCard = Centre(card);
+    GameManager::StartGame();
+    app->RunFrames(30);
+
+    // A steering press held from play through the end of the level, released on CONTINUE.
+    script->Press(cont - glm::vec2(120, 0)).Then().MoveTo(cont);
+    app->RunFrames(3);
+    GameManager::EndGame(true);
+    // The screen comes in after the level's reward moment, then fades in.
+    app->RunFrames(static_cast<int>((win->showDelay + 0.4f) * 60));
+    ASSERT_TRUE(win->IsShown());
+    ASSERT_FALSE(win->InProcess());
+    script->Release(cont);
+    app->RunFrames(3);
+    EXPECT_EQ(GameManager::gameState, GameState::FinishSuccess);
+
+    // A sideways drag that starts and ends on a button: on the card, then on CONTINUE.
+    game::PlayerStats::SetMoney(1e6f);
+    const float money = game::PlayerStats::Money();
+    for (const glm::vec2 at : {onCard, cont}) {
+        script->Press(at).Then().MoveTo(at + glm::vec2(60, 0)).Then().MoveTo(at).Then().Release();
+        app->RunFrames(5);
+    }
+    EXPECT_EQ(GameManager::gameState, GameState::FinishSuccess);
+    EXPECT_FLOAT_EQ(game::PlayerStats::Money(), money) << "the drag bought nothing";
+
+    // Taps still work.
+    script->Tap(onCard);
+    app->RunFrames(3);
+    EXPECT_LT(game::PlayerStats::Money(), money);
+    script->Tap(cont);
+    app->RunFrames(3);
+    EXPECT_EQ(GameManager::gameState, GameState::Loading);
 }
 
 }  // namespace

@@ -52,7 +52,7 @@ TEST_F(DoorsTest, HitsRaiseTheValueByItsStepUpToTheCapAndTurnTheSignGreenAtZero)
     Hit(1);
     EXPECT_FLOAT_EQ(door->doorValue, 1.f);
     EXPECT_EQ(Sign(), Resources()->greenDoorMaterial.get());
-    EXPECT_EQ(door->powerUpIncreaseValueText->text(), "1.5");
+    EXPECT_EQ(door->powerUpIncreaseValueText->text(), "+1.5 PER HIT");
     for (int i = 0; i < 100; ++i) Hit(1);
     EXPECT_FLOAT_EQ(door->doorValue, DoorController::MAX_DOOR_VALUE);
 }

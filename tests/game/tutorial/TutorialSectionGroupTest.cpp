@@ -1,6 +1,7 @@
 // Groups on their own: where they start, what they save, how they end, and run-time copies.
 #include <gmock/gmock.h>
 
+#include "game/tutorial/TutorialSections.h"
 #include "tests/game/tutorial/TutorialFixture.h"
 
 namespace tutorialtest {
@@ -119,6 +120,29 @@ TEST_F(TutorialSectionGroupTest, CloneRunsOnFreshCopiesAndLeavesTheAuthoredGroup
     EXPECT_TRUE(ran->EndCheck());
     EXPECT_FALSE(authored->TutorialSections[0]->EndCheck());
     EXPECT_FALSE(authored->Clone()->TutorialSections[0]->EndCheck());
+}
+
+TEST_F(TutorialSectionGroupTest, CloneCopiesEverySectionAnActionWithItsAction) {
+    std::vector<std::string> ran;
+    TutorialSectionGroup* built =
+        TutorialSectionGroup::New(game::ActionBetweenTutorial::New([&] { ran.push_back("a"); }));
+    built->GroupName = "Built";
+    built->TutorialSections[0]->SetName("Greeting");
+    built->Add(game::DelayBetweenTutorial::New(0.5f));
+    built->Add(Probe("p", 1));
+    TutorialSectionGroup* copy = nullptr;
+    ASSERT_NO_THROW(copy = built->Clone());
+    ASSERT_EQ(copy->TutorialSections.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_NE(copy->TutorialSections[i].get(), built->TutorialSections[i].get());
+        EXPECT_EQ(&copy->TutorialSections[i]->GetType(), &built->TutorialSections[i]->GetType());
+    }
+    EXPECT_EQ(copy->TutorialSections[0]->name(), "Greeting");
+    EXPECT_FLOAT_EQ(
+        static_cast<game::DelayBetweenTutorial*>(copy->TutorialSections[1].get())->delay, 0.5f);
+    // The copy's action is the same action.
+    copy->StartTutorial();
+    EXPECT_EQ(ran, (std::vector<std::string>{"a"}));
 }
 
 TEST_F(TutorialSectionGroupTest, DestroyFreesTheGroupAndItsSections) {

@@ -91,6 +91,31 @@ TEST_F(TutorialUIControllerTest, GlowOnAnImageOrAPlainNode) {
     EXPECT_EQ(ui->infoMaskTransform->sizeDelta(), glm::vec2(10, 20));
 }
 
+TEST_F(TutorialUIControllerTest, TheHighlightFrameStaysWholeOnTheScreen) {
+    struct Case {
+        glm::vec2 at, size, expected;
+    };
+    const Case cases[] = {
+        {{360, 640}, {200, 100}, {360, 640}},   // inside: left alone
+        {{20, 1270}, {200, 100}, {100, 1230}},  // top-left corner: moved in on both axes
+        {{715, 30}, {300, 120}, {570, 60}},     // bottom-right
+        {{100, 640}, {900, 100}, {360, 640}},   // wider than the screen: centred across
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.at.x << "," << c.at.y);
+        ui->SetInfoMaskSize(c.size).SetInfoMaskPosition({c.at, 0});
+        const glm::vec3 p = ui->infoMaskTransform->transform()->position();
+        EXPECT_NEAR(p.x, c.expected.x, 1e-3f);
+        EXPECT_NEAR(p.y, c.expected.y, 1e-3f);
+    }
+    // Fitted over a widget at the edge, too.
+    engine::RectTransform* corner = Node("Corner", {30, 30}, {120, 120});
+    ui->InfoGlowUI(corner);
+    const auto c = ui->infoMaskTransform->GetWorldCorners();
+    EXPECT_GE(std::min(c[0].x, c[2].x), -1e-3f);
+    EXPECT_GE(std::min(c[0].y, c[2].y), -1e-3f);
+}
+
 TEST_F(TutorialUIControllerTest, HidingPutsBothPanelsBackToNeutral) {
     auto sprite = MakeSprite("Panel");
     auto* maskImage = ui->infoMaskTransform->GetComponent<engine::Image>();

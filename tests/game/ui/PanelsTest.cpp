@@ -8,11 +8,17 @@
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/UrlOpener.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiDrawList.h"
 #include "game/common/FunctionHelpers.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameplayController.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/PlayerStats.h"
+#include "game/tutorial/TutorialManager.h"
+#include "game/tutorial/TutorialSections.h"
 #include "game/ui/FinishFailPanel.h"
 #include "game/ui/FinishSuccessPanel.h"
 #include "game/ui/ImageToggle.h"
@@ -20,6 +26,7 @@
 #include "game/ui/LoadingPanel.h"
 #include "game/ui/MenuPanel.h"
 #include "game/ui/MoneyPanel.h"
+#include "game/ui/PrivacyNoticePopup.h"
 #include "game/ui/SettingsPanel.h"
 #include "game/ui/SettingsPopup.h"
 #include "game/ui/UIManager.h"
@@ -70,8 +77,9 @@ TEST_F(PanelsTest, LoadingBarIsEmptyForItsDelayAndFullAfterOnePointSixRealSecond
     StepSeconds(0.6f);
     EXPECT_EQ(GameManager::gameState, GameState::Menu);
     EXPECT_EQ(Shown(), (std::vector<std::string>{"MenuPanel", "MoneyPanel", "SettingsPanel"}));
-    // The loading panel fades out while the menu is already there.
-    EXPECT_TRUE(loading->InProcess());
+    // The loading panel is gone at once: never on screen with the menu.
+    EXPECT_FALSE(loading->InProcess());
+    EXPECT_FLOAT_EQ(loading->CanvasGroup()->alpha, 0.f);
 }
 
 TEST_F(PanelsTest, PanelTablePerState) {
@@ -87,7 +95,8 @@ TEST_F(PanelsTest, PanelTablePerState) {
     EXPECT_EQ(Shown(), std::vector<std::string>{"SettingsPanel"});
     EXPECT_EQ(events, (std::vector<std::string>{"hidden", "shown"}));
     GameManager::ChangeGameState(GameState::FinishSuccess);
-    EXPECT_EQ(Shown(), std::vector<std::string>{"FinishSuccessPanel"});
+    // The success screen sells upgrades: its balance shows with it.
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"FinishSuccessPanel", "MoneyPanel"}));
     GameManager::ChangeGameState(GameState::FinishFailure);
     EXPECT_EQ(Shown(), std::vector<std::string>{"FinishFailPanel"});
     GameManager::ChangeGameState(static_cast<GameState>(42));
@@ -199,14 +208,104 @@ TEST_F(PanelsTest, HiddenCounterCatchesUpWhenShownAgain) {
     StartAtMenu();
     auto* money = ui->GetPanel<game::MoneyPanel>();
     GameManager::StartGame();
-    GameManager::EndGame(true);  // the success screen hides the counter
+    GameManager::EndGame(false);  // the failure screen hides the counter
     ui->SpawnMoney(40.f, glm::vec3(0.f));
     const std::string shownBefore = money->moneyText->text();
     StepSeconds(0.8f);
     EXPECT_EQ(money->moneyText->text(), shownBefore);
-    GameManager::Instance()->LoadNextLevel();
+    GameManager::Instance()->RestartLevel();
     StepSeconds(2.f);
     EXPECT_EQ(money->moneyText->text(), game::FunctionHelpers::ToMoney(game::PlayerStats::Money()));
+}
+
+TEST_F(PanelsTest, TheSuccessScreenShowsTheBalanceAndCountsUpWhatTheLevelEarned) {
+    StartAtMenu();
+    game::PlayerStats::SetMoney(500.f);
+    ui->SpawnMoney(25.f, glm::vec3(0.f));  // in the menu: not this level's
+    StepSeconds(1.f);
+    GameManager::StartGame();
+    ui->SpawnMoney(30.f, glm::vec3(0.f));
+    ui->SpawnMoney(12.f, glm::vec3(0.f));
+    StepSeconds(1.f);
+    ui->SpawnMoney(8.f, glm::vec3(0.f));  // still flying when the level ends
+    GameManager::EndGame(true);
+    auto* win = ui->GetPanel<game::FinishSuccessPanel>();
+    auto* money = ui->GetPanel<game::MoneyPanel>();
+    ASSERT_TRUE(win->earnedText);
+    EXPECT_TRUE(money->IsShown());
+    EXPECT_EQ(win->earnedText->text(), "+0");
+    // The count starts when the screen comes in, after the level's reward moment.
+    StepSeconds(win->showDelay);
+    EXPECT_EQ(win->earnedText->text(), "+0");
+    StepSeconds(0.3f);
+    const std::string midway = win->earnedText->text();
+    EXPECT_NE(midway, "+0");
+    EXPECT_NE(midway, "+50");
+    StepSeconds(0.9f);
+    EXPECT_EQ(win->earnedText->text(), "+50");
+    // The counter shows the balance, the last reward included once it lands.
+    EXPECT_FLOAT_EQ(game::PlayerStats::Money(), 575.f);
+    EXPECT_EQ(money->moneyText->text(), game::FunctionHelpers::ToMoney(575.f));
+}
+
+TEST_F(PanelsTest, TheLoadingScreenAndTheMenuAreNeverOnScreenTogether) {
+    Load();
+    auto* loading = ui->GetPanel<game::LoadingPanel>();
+    auto* menu = ui->GetPanel<game::MenuPanel>();
+    std::vector<engine::UiDrawItem> items;
+    const auto drawsUnder = [&](const engine::Component* panel) {
+        for (const auto& item : items) {
+            const engine::Graphic* g = item.image ? static_cast<const engine::Graphic*>(item.image)
+                                                  : static_cast<const engine::Graphic*>(item.text);
+            if (g && g->transform()->IsChildOf(panel->transform())) return true;
+        }
+        return false;
+    };
+    int loadingFrames = 0, menuFrames = 0;
+    for (int frame = 0; frame < 150; ++frame) {
+        Step();
+        engine::UiDrawList::Build(items);
+        const bool a = drawsUnder(loading), b = drawsUnder(menu);
+        loadingFrames += a;
+        menuFrames += b;
+        ASSERT_FALSE(a && b) << "frame " << frame;
+    }
+    EXPECT_GT(loadingFrames, 60);
+    EXPECT_GT(menuFrames, 10);
+    EXPECT_EQ(GameManager::gameState, GameState::Menu);
+}
+
+TEST_F(PanelsTest, TheMoneyCounterPulsesInsideItsFrame) {
+    StartAtMenu();
+    auto* money = ui->GetPanel<game::MoneyPanel>();
+    engine::Transform* frame = money->moneyText->transform()->parent();
+    ASSERT_NE(frame, nullptr);
+    auto* frameImage = frame->gameObject()->GetComponent<engine::Image>();
+    ASSERT_NE(frameImage, nullptr);
+    for (const float balance : {100.f, 999.f, 123456.f}) {
+        SCOPED_TRACE(balance);
+        game::PlayerStats::SetMoney(balance);
+        ui->SpawnMoney(1.f, glm::vec3(0.f));
+        bool pulsed = false;
+        std::vector<engine::UiDrawItem> items;
+        for (int i = 0; i < 70; ++i) {
+            Step();
+            pulsed = pulsed || frame->localScale().x > 1.05f;
+            engine::UiDrawList::Build(items);
+            const engine::UiDrawItem *text = nullptr, *box = nullptr;
+            for (const auto& item : items) {
+                if (item.text == money->moneyText.get()) text = &item;
+                if (item.image == frameImage) box = &item;
+            }
+            ASSERT_TRUE(text && box);
+            // The text's box (bottom-left and top-right corners) inside the frame's.
+            EXPECT_GE(text->corners[0].x, box->corners[0].x - 0.5f) << i;
+            EXPECT_GE(text->corners[0].y, box->corners[0].y - 0.5f) << i;
+            EXPECT_LE(text->corners[2].x, box->corners[2].x + 0.5f) << i;
+            EXPECT_LE(text->corners[2].y, box->corners[2].y + 0.5f) << i;
+        }
+        EXPECT_TRUE(pulsed);
+    }
 }
 
 TEST_F(PanelsTest, CardsShowLevelAndPriceAndFollowTheMoney) {
@@ -272,11 +371,25 @@ TEST_F(PanelsTest, SettingsPauseTheGameAndStoreTheSwitches) {
     popup->soundButton->OnPointerClick({});
     EXPECT_EQ(engine::PlayerPrefs::GetInt("IsMuted", -1), 0);
     EXPECT_FLOAT_EQ(world->GetSystem<engine::AudioService>().globalVolume(), 0.f);
+    // The privacy notice is the game's own, in a popup over the settings: no browser, no web.
     popup->privacyPolicyButton->OnPointerClick({});
-    ASSERT_EQ(engine::UrlOpener::Recorded().size(), 1u);
-    EXPECT_NE(engine::UrlOpener::Recorded()[0].find("/privacy-policy"), std::string::npos);
+    EXPECT_TRUE(engine::UrlOpener::Recorded().empty());
+    game::PrivacyNoticePopup* notice = popup->privacyNotice.get();
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->IsShown());
+    EXPECT_TRUE(notice->CanvasGroup()->blocksRaycasts);
+    EXPECT_NE(notice->noticeText->text().find("collects nothing and sends nothing"),
+              std::string::npos);
+    StepSeconds(0.25f);  // fades in on real time, the game still paused
+    EXPECT_FLOAT_EQ(notice->CanvasGroup()->alpha, 1.f);
+    EXPECT_EQ(engine::Time::timeScale(), 0.f);
+    notice->closeButton->OnPointerClick({});
+    EXPECT_FALSE(notice->IsShown());
+    EXPECT_TRUE(popup->IsShown()) << "back to the settings";
+    popup->privacyPolicyButton->OnPointerClick({});
 
     popup->closeBackground->OnPointerClick({});
+    EXPECT_FALSE(notice->IsShown()) << "closing the settings closes the notice too";
     EXPECT_FALSE(popup->IsShown());
     EXPECT_FLOAT_EQ(popup->CanvasGroup()->alpha, 0.f);
     EXPECT_EQ(engine::Time::timeScale(), 1.f);
@@ -290,6 +403,46 @@ TEST_F(PanelsTest, SettingsPauseTheGameAndStoreTheSwitches) {
     EXPECT_FALSE(popup->vibrationButton->isOn());
     EXPECT_FALSE(popup->soundButton->isOn());
     EXPECT_FALSE(engine::Haptics::IsEnabled());
+}
+
+TEST_F(PanelsTest, TutorialOverlaysDrawUnderTheSettingsPopup) {
+    StartAtMenu();
+    GameManager::StartGame();
+    game::TutorialManager* tutorials = game::TutorialManager::Instance();
+    ASSERT_NE(tutorials, nullptr);
+    auto* caption =
+        static_cast<game::TestTutorial*>(world->CreateAsset(game::TestTutorial::StaticType()));
+    caption->delay = 5;
+    caption->text = "A CAPTION";
+    tutorials->StartTutorial(game::TutorialSectionGroup::New(caption));
+    auto* settings = ui->GetPanel<game::SettingsPanel>();
+    settings->settingsButton->OnPointerClick({});
+    StepSeconds(0.3f);
+    ASSERT_TRUE(settings->settingsPopup->IsShown());
+
+    std::vector<engine::UiDrawItem> items;
+    engine::UiDrawList::Build(items);
+    const engine::Transform* overlay = tutorials->UI()->transform();
+    const engine::Transform* popup = settings->settingsPopup->transform();
+    const auto nodeOf = [](const engine::UiDrawItem& item) -> const engine::Transform* {
+        if (item.image) return item.image->transform();
+        if (item.text) return item.text->transform();
+        return nullptr;
+    };
+    int lastOverlay = -1, firstPopup = -1;
+    bool captionDrawn = false;
+    for (size_t i = 0; i < items.size(); ++i) {
+        const engine::Transform* node = nodeOf(items[i]);
+        if (!node) continue;
+        if (node->IsChildOf(overlay)) {
+            lastOverlay = static_cast<int>(i);
+            captionDrawn = captionDrawn || (items[i].text && items[i].text->text() == "A CAPTION");
+        }
+        if (node->IsChildOf(popup) && firstPopup < 0) firstPopup = static_cast<int>(i);
+    }
+    ASSERT_TRUE(captionDrawn) << "the caption shows while the popup is open";
+    ASSERT_GE(firstPopup, 0);
+    EXPECT_LT(lastOverlay, firstPopup);
 }
 
 TEST_F(PanelsTest, RestartFromTheSettingsInTheMenuLoadsTheSameLevel) {
