@@ -109,10 +109,11 @@ def long_figures(long_run, resumed, window=100):
         figures["long.startSimMs"] = (start, span(first))
     if end is not None:
         figures["long.endSimMs"] = (end, span(last))
-    if first[-1].get("rssMB") is not None and last[-1].get("rssMB") is not None:
-        figures["long.startRssMB"] = (first[-1]["rssMB"], "at level %d" % first[-1]["number"])
-        figures["long.endRssMB"] = (last[-1]["rssMB"], "at level %d" % last[-1]["number"])
-        figures["long.rssGrowth"] = (last[-1]["rssMB"] / first[-1]["rssMB"],
+    rss = long_run.get("rssMBByLevel", [])
+    if len(rss) == len(levels):
+        figures["long.startRssMB"] = (rss[window - 1], "at level %d" % first[-1]["number"])
+        figures["long.endRssMB"] = (rss[-1], "at level %d" % last[-1]["number"])
+        figures["long.rssGrowth"] = (rss[-1] / rss[window - 1],
                                      "level %d over level %d" % (last[-1]["number"],
                                                                  first[-1]["number"]))
     fresh = sim(again) if again else None

@@ -135,7 +135,6 @@ void LevelLog::Close() {
                           _current.hitsTaken,
                           _current.longestBlockedSeconds,
                           {},
-                          {},
                           {}});
     }
     if (onClosed) onClosed(_levels.back());

@@ -9,7 +9,8 @@
 //    "levels": [{"index": 0, "number": 1, "result": "win", "seconds": 41.2, "wallSeconds": 0.1,
 //                "moneyEarned": 130, "voltagePeak": 85, "ballCount": 2, "fillDoorsOpened": 1,
 //                "hitsTaken": 3, "longestBlockedSeconds": 1.6, "simMsMedian": 0.04,
-//                "simMsP99": 0.2, "rssMB": 40}],
+//                "simMsP99": 0.2}],
+//    "rssMBByLevel": [36.1, 36.2],   (resident memory at the end of each level, in MB)
 //    "money": 100,
 //    "frame": {"count", "simMsMedian", "simMsP99", "allocationsPerFrameSteady", "renderMsMedian"},
 //    "rssPeakMB": 80, "levelLoadMsMax": 3.1}
@@ -55,10 +56,9 @@ public:
         int fillDoorsOpened;
         int hitsTaken;
         float longestBlockedSeconds;
-        // Over the level's own frames, and the resident memory at its end: filled in by AddLevel.
+        // Over the level's own frames, filled in by AddLevel.
         std::optional<double> simMsMedian;
         std::optional<double> simMsP99;
-        std::optional<double> rssMB;
     };
 
     // Starts recording in the current world (and the world's LevelLog with it).
@@ -67,6 +67,9 @@ public:
     const std::vector<StateChange>& stateChanges() const { return _stateChanges; }
     const std::vector<SdkNotice>& sdk() const { return _sdk; }
     const std::vector<LevelEntry>& levels() const { return _levels; }
+    // The resident memory at the end of each level of levels(). Kept beside the levels, not in
+    // them: it depends on the machine, and two runs that played the same compare equal.
+    const std::vector<float>& rssMBByLevel() const { return _rssMBByLevel; }
     // A level starts: its frames are the ones from here to AddLevel.
     void BeginLevel() { _frameStats.BeginSegment(); }
     void AddLevel(LevelEntry entry);
@@ -94,6 +97,7 @@ private:
     std::vector<StateChange> _stateChanges;
     std::vector<SdkNotice> _sdk;
     std::vector<LevelEntry> _levels;
+    std::vector<float> _rssMBByLevel;
     engine::FrameStats _frameStats;
     std::optional<float> _renderMsMedian;
     size_t _noticesSeen = 0;
