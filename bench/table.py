@@ -2,12 +2,15 @@
 """Prints one table of the benchmark and bot-run figures with their goals beside them.
 
     bench/table.py --goals bench/goals.json --results DIR [--report FILE] [--window-report FILE]
-                   [--web FILE]
+                   [--long-report FILE --resumed-report FILE] [--web FILE]
 
 DIR holds bench_<program>.json files written by Google Benchmark's --benchmark_out. The reports
-are the game's --report files: one headless bot run over all levels, and optionally a short run
-in a window. --web is the web build's figures (tests/web/bench.mjs). A figure that is missing (a program that did not run, no display for the window)
-is shown as "not run". Exits 0; with --strict, exits 1 when a measured figure misses its goal.
+are the game's --report files: one headless bot run over all levels, optionally a short run
+in a window, and the long session: one process playing 2,000 levels and a fresh process
+resumed on its saves 100 levels before its end, playing those 100 again. --web is the web
+build's figures (tests/web/bench.mjs). A figure that is missing (a program that did not run, no
+display for the window) is shown as "not run". Exits 0; with --strict, exits 1 when a measured
+figure misses its goal.
 """
 import argparse
 import json
@@ -27,8 +30,10 @@ def benchmark_value(results_dir, row):
     path = os.path.join(results_dir, "bench_%s.json" % row["program"])
     if not os.path.exists(path):
         return None
+    # "BM_X" matches every argument of BM_X; "BM_X/16000" only that one.
     runs = [b for b in load(path).get("benchmarks", [])
-            if b.get("run_name", b.get("name", "")).split("/")[0] == row["benchmark"]
+            if row["benchmark"] in (b.get("run_name", b.get("name", "")),
+                                    b.get("run_name", b.get("name", "")).split("/")[0])
             and not b.get("error_occurred")]
     medians = [b for b in runs if b.get("aggregate_name") == "median"]
     plain = [b for b in runs if b.get("run_type", "iteration") == "iteration"]
@@ -79,6 +84,48 @@ def run_figures(report):
     return figures
 
 
+def median(values):
+    values = sorted(values)
+    if not values:
+        return None
+    mid = len(values) // 2
+    return values[mid] if len(values) % 2 else (values[mid - 1] + values[mid]) / 2
+
+
+def long_figures(long_run, resumed, window=100):
+    """The long session's figures: sim time per frame (the median over the levels of each
+    level's median) and resident memory, over the first and the last `window` levels of the
+    long run and over the resumed run, which plays the long run's last levels again in a fresh
+    process."""
+    figures = {}
+    levels = long_run.get("levels", [])
+    again = resumed.get("levels", []) if resumed else []
+    if len(levels) < 2 * window:
+        return figures
+    first, last = levels[:window], levels[-window:]
+    sim = lambda ls: median([l["simMsMedian"] for l in ls if l.get("simMsMedian") is not None])
+    span = lambda ls: "levels %d-%d" % (ls[0]["number"], ls[-1]["number"])
+    start, end = sim(first), sim(last)
+    if start is not None:
+        figures["long.startSimMs"] = (start, span(first))
+    if end is not None:
+        figures["long.endSimMs"] = (end, span(last))
+    rss = long_run.get("rssMBByLevel", [])
+    if len(rss) == len(levels):
+        figures["long.startRssMB"] = (rss[window - 1], "at level %d" % first[-1]["number"])
+        figures["long.endRssMB"] = (rss[-1], "at level %d" % last[-1]["number"])
+        figures["long.rssGrowth"] = (rss[-1] / rss[window - 1],
+                                     "level %d over level %d" % (last[-1]["number"],
+                                                                 first[-1]["number"]))
+    fresh = sim(again) if again else None
+    if fresh is not None:
+        figures["long.resumedSimMs"] = (fresh, "fresh process, " + span(again))
+        if end is not None:
+            figures["long.simRatio"] = (end / fresh, "%s in one process over a fresh one"
+                                        % span(last))
+    return figures
+
+
 def web_figures(web):
     """The web build's figures by the dotted names goals.json uses."""
     figures = {}
@@ -86,11 +133,11 @@ def web_figures(web):
         if isinstance(value, dict):
             for inner, v in value.items():
                 if isinstance(v, (int, float)) and not isinstance(v, bool):
-                    figures[key + "." + inner] = float(v)
+                    figures[key + "." + inner] = (float(v), "")
         elif isinstance(value, (int, float)) and not isinstance(value, bool):
-            figures[key] = float(value)
+            figures[key] = (float(value), "")
     if "downloadBytes" in web:
-        figures["downloadMB"] = web["downloadBytes"] / 1e6
+        figures["downloadMB"] = (web["downloadBytes"] / 1e6, "")
     return figures
 
 
@@ -99,6 +146,8 @@ def fmt(value, unit):
         return "not run"
     if unit == "x":
         return "%.0fx" % value
+    if unit == "ratio":
+        return "%.3f" % value
     text = "%.3g" % value if abs(value) < 100 else "%.0f" % value
     return text + (" " + unit if unit else "")
 
@@ -125,6 +174,9 @@ def main():
     parser.add_argument("--results", required=True)
     parser.add_argument("--report")
     parser.add_argument("--window-report")
+    parser.add_argument("--only", help="show only the rows whose value starts with this")
+    parser.add_argument("--long-report")
+    parser.add_argument("--resumed-report")
     parser.add_argument("--web")
     parser.add_argument("--strict", action="store_true")
     args = parser.parse_args()
@@ -139,14 +191,23 @@ def main():
     window = {}
     if args.window_report and os.path.exists(args.window_report):
         window = {"window." + k: v for k, v in run_figures(load(args.window_report)).items()}
+    long_session = {}
+    if args.long_report and os.path.exists(args.long_report):
+        resumed = (load(args.resumed_report)
+                   if args.resumed_report and os.path.exists(args.resumed_report) else None)
+        long_session = long_figures(load(args.long_report), resumed)
     for row in goals["run"]:
-        value, where = (window if row["value"].startswith("window.") else run).get(
-            row["value"], (None, ""))
+        source = (window if row["value"].startswith("window.") else
+                  long_session if row["value"].startswith("long.") else run)
+        value, where = source.get(row["value"], (None, ""))
         rows.append((row["figure"], value, row, where or "bot run"))
     web = web_figures(load(args.web)) if args.web and os.path.exists(args.web) else {}
     for row in goals.get("web", []):
-        rows.append((row["figure"], web.get(row["value"]), row, "web build"))
+        value, where = web.get(row["value"], (None, ""))
+        rows.append((row["figure"], value, row, where or "web build"))
 
+    if args.only:
+        rows = [r for r in rows if r[2]["value"].startswith(args.only)]
     widths = [max(len(r[0]) for r in rows), 12, 12, 4]
     header = ("Figure", "Measured", "Goal", "Met")
     line = "  ".join(h.ljust(w) for h, w in zip(header, widths)) + "  From"

@@ -11,6 +11,7 @@
 #include "game/common/MusicPlayer.h"
 #include "game/common/ObjectFollower.h"
 #include "game/common/SetCameraRotation.h"
+#include "game/flow/ContentRules.h"
 #include "game/flow/GameConfigs.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameplayController.h"
@@ -87,6 +88,8 @@ void RegisterGameTypes() {
     RegisterPlayerCombatTypes();
     RegisterTutorialTypes();
     RegisterTrackTypes();
+    // what the game needs from its content, checked at start-up
+    ContentRules::Register();
 }
 
 }  // namespace game

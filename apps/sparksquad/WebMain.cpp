@@ -25,6 +25,7 @@
 #include "apps/sparksquad/WindowFlags.h"
 #include "engine/app/EngineTypes.h"
 #include "engine/assets/AssetDatabase.h"
+#include "engine/assets/ContentCheck.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Serialization.h"
@@ -135,6 +136,8 @@ void StartRun(WebGame& g) {
     const Options& o = g.options;
     g.world = std::make_unique<engine::World>();
     const engine::ProjectSettings settings = engine::AssetDatabase::Get().LoadProjectSettings();
+    // Every fault of the content a run could meet stops it here, before the first frame.
+    engine::ContentCheck::Run(engine::AssetDatabase::Get());
     sparksquad::ApplyDisplaySettings(settings.display, o.window, &g.app);
     g.replays = std::make_unique<sparksquad::RunReplays>(*g.world, o, nullptr);
     if (g.replays->active()) g.replays->UseReport(game::RunReport::Begin());

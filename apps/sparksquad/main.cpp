@@ -13,6 +13,7 @@
 #include "apps/sparksquad/RunLoop.h"
 #include "engine/app/EngineTypes.h"
 #include "engine/assets/AssetDatabase.h"
+#include "engine/assets/ContentCheck.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Serialization.h"
@@ -95,6 +96,8 @@ std::optional<int> RunOnce(const Options& o, engine::DesktopApp* desktop,
                            sparksquad::Playback* playback) {
     engine::World world;
     const engine::ProjectSettings settings = engine::AssetDatabase::Get().LoadProjectSettings();
+    // Every fault of the content a run could meet stops it here, before the first frame.
+    engine::ContentCheck::Run(engine::AssetDatabase::Get());
     sparksquad::ApplyDisplaySettings(settings.display, o.window, desktop);
     sparksquad::RunReplays replays(world, o, playback);
     game::RunReport* report =

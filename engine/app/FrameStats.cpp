@@ -1,10 +1,11 @@
 #include "engine/app/FrameStats.h"
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
-#include <stdexcept>
+#include <cstdio>
 
 #include "engine/app/AllocationCounter.h"
 #include "engine/core/World.h"
@@ -40,16 +41,15 @@ void FrameStats::Step(World& world, float dt) {
 }
 
 void FrameStats::RecordFrame(double simMs, std::optional<int64_t> allocations, double renderMs) {
-    // Reserved ahead, so the figures' own storage rarely allocates inside the frames it counts.
-    if (_simMs.size() == _simMs.capacity()) {
-        const size_t more = std::max<size_t>(4096, _simMs.capacity());
-        _simMs.reserve(_simMs.capacity() + more);
-        _renderMs.reserve(_simMs.capacity());
-        _allocations.reserve(_simMs.capacity());
+    ++_frames;
+    _sim.Add(simMs);
+    _segment.Add(simMs);
+    if (renderMs > 0) _render.Add(renderMs);
+    if (allocations) {
+        // The first frames (loading, first Starts, pools filling) are left out.
+        if (++_allocationFrames > _warmUpFrames)
+            _allocations.Add(static_cast<double>(*allocations));
     }
-    _simMs.push_back(simMs);
-    if (renderMs > 0) _renderMs.push_back(renderMs);
-    if (allocations) _allocations.push_back(static_cast<double>(*allocations));
 }
 
 FrameStats::LoadTimer::~LoadTimer() {
@@ -57,36 +57,19 @@ FrameStats::LoadTimer::~LoadTimer() {
 }
 
 void FrameStats::RecordLevelLoad(double ms) {
-    _loadMs.push_back(ms);
+    _loadMsMax = std::max(_loadMsMax.value_or(ms), ms);
 }
 
-namespace {
-std::vector<double> From(const std::vector<double>& v, int fromFrame) {
-    const size_t from = std::min(v.size(), static_cast<size_t>(std::max(fromFrame, 0)));
-    return {v.begin() + static_cast<std::ptrdiff_t>(from), v.end()};
-}
-}  // namespace
-
-std::optional<double> FrameStats::SimMsMedian(int fromFrame) const {
-    return Median(From(_simMs, fromFrame));
-}
-std::optional<double> FrameStats::SimMsP99(int fromFrame) const {
-    return Percentile(From(_simMs, fromFrame), 99);
-}
 std::optional<double> FrameStats::RenderMsMedian() const {
-    return Median(_renderMs);
+    return _render.Median();
 }
 
 std::optional<double> FrameStats::AllocationsPerFrameSteady() const {
-    const size_t skip = static_cast<size_t>(std::max(0, _warmUpFrames));
-    if (_allocations.size() <= skip) return std::nullopt;
-    return Median(std::vector<double>(_allocations.begin() + static_cast<std::ptrdiff_t>(skip),
-                                      _allocations.end()));
+    return _allocations.Median();
 }
 
 std::optional<double> FrameStats::LevelLoadMsMax() const {
-    if (_loadMs.empty()) return std::nullopt;
-    return *std::max_element(_loadMs.begin(), _loadMs.end());
+    return _loadMsMax;
 }
 
 double FrameStats::RssPeakMB() {
@@ -95,38 +78,25 @@ double FrameStats::RssPeakMB() {
     return static_cast<double>(usage.ru_maxrss) / 1024.0;  // Linux reports kilobytes
 }
 
+double FrameStats::RssMB() {
+    // /proc/self/statm: total and resident size in pages.
+    long long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%lld %lld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) /
+           (1024.0 * 1024.0);
+}
+
 Json FrameStats::ToJson() const {
     Json frame = {{"count", frameCount()},
                   {"simMsMedian", OrNull(SimMsMedian())},
                   {"simMsP99", OrNull(SimMsP99())},
                   {"allocationsPerFrameSteady", OrNull(AllocationsPerFrameSteady())}};
-    if (!_renderMs.empty()) frame["renderMsMedian"] = OrNull(RenderMsMedian());
+    if (_render.count() > 0) frame["renderMsMedian"] = OrNull(RenderMsMedian());
     return {
         {"frame", frame}, {"rssPeakMB", RssPeakMB()}, {"levelLoadMsMax", OrNull(LevelLoadMsMax())}};
-}
-
-std::optional<double> FrameStats::Median(std::vector<double> values) {
-    if (values.empty()) return std::nullopt;
-    const size_t mid = values.size() / 2;
-    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(mid),
-                     values.end());
-    const double upper = values[mid];
-    if (values.size() % 2 == 1) return upper;
-    const double lower =
-        *std::max_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(mid));
-    return (lower + upper) / 2;
-}
-
-std::optional<double> FrameStats::Percentile(std::vector<double> values, double p) {
-    if (!(p > 0 && p <= 100)) throw std::out_of_range("p");
-    if (values.empty()) return std::nullopt;
-    // p * n first: 0.99 * 100 is a hair above 99 in binary and would round up a whole rank.
-    const size_t rank =
-        static_cast<size_t>(std::ceil(p * static_cast<double>(values.size()) / 100));
-    const size_t index = std::min(values.size(), std::max<size_t>(rank, 1)) - 1;
-    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(index),
-                     values.end());
-    return values[index];
 }
 
 }  // namespace engine

@@ -94,11 +94,12 @@ private:
         }
         if (r.contains("template")) {
             if (!r["template"].is_string()) Fail(p, "\"template\" must be a path");
+            const std::string named = r["template"].get<std::string>();
             GameObject* go = nullptr;
             try {
-                go = _db.LoadTemplate(r["template"].get<std::string>());
-            } catch (const DataError&) {
-                throw;
+                go = _db.LoadTemplate(named);
+            } catch (const DataError& e) {
+                RethrowNamingHolder(p, named, e);
             } catch (const std::exception& e) {
                 Fail(p, e.what());
             }
@@ -110,7 +111,13 @@ private:
         }
         if (r.contains("asset")) {
             if (!r["asset"].is_string()) Fail(p, "\"asset\" must be a path");
-            Object* o = _db.LoadAsset(r["asset"].get<std::string>());
+            const std::string named = r["asset"].get<std::string>();
+            Object* o = nullptr;
+            try {
+                o = _db.LoadAsset(named);
+            } catch (const DataError& e) {
+                RethrowNamingHolder(p, named, e);
+            }
             if (p.wanted && !o->GetType().IsA(*p.wanted)) {
                 Fail(p, "asset \"" + r["asset"].get<std::string>() + "\" is a " +
                             o->GetType().name + ", not a " + p.wanted->name);
@@ -118,6 +125,15 @@ private:
             return o;
         }
         Fail(p, "expected a reference {\"ref\"|\"asset\"|\"template\": path} or null");
+    }
+
+    // A reference to a file that cannot be loaded at all (missing, unreadable, malformed, a
+    // damaged sound) names the file holding the reference and the field as well as the file it
+    // names. A fault inside a file that did load already names its own file and field.
+    [[noreturn]] void RethrowNamingHolder(const Pending& p, const std::string& named,
+                                          const DataError& e) const {
+        if (e.file == named && e.path.empty()) Fail(p, named + ": " + e.message());
+        throw;  // called from the handler: the fault as it was
     }
 
     static std::string Wanted(const Pending& p, const std::string& componentName) {
@@ -189,9 +205,21 @@ void AssetDatabase::RegisterLoader(std::string extension, FileLoader loader) {
     Loaders()[std::move(extension)] = std::move(loader);
 }
 
+void AssetDatabase::ExpectRegularFile(const std::string& path, const std::string& fullPath) {
+    // Only regular files: a FIFO or a device in the assets folder would block the loader or
+    // never end.
+    std::error_code ec;
+    const fs::file_status st = fs::status(fullPath, ec);
+    if (!fs::exists(st)) throw DataError(path, "", "no such file (" + fullPath + ")");
+    if (!fs::is_regular_file(st))
+        throw DataError(path, "", "not a regular file (" + fullPath + ")");
+}
+
 Json AssetDatabase::ReadJsonFile(const std::string& path) const {
-    std::ifstream in(FullPath(path), std::ios::binary);
-    if (!in) throw DataError(path, "", "cannot open file " + FullPath(path));
+    const std::string full = FullPath(path);
+    ExpectRegularFile(path, full);
+    std::ifstream in(full, std::ios::binary);
+    if (!in) throw DataError(path, "", "cannot open file " + full);
     std::stringstream ss;
     ss << in.rdbuf();
     try {
@@ -260,8 +288,7 @@ void AssetDatabase::ApplyCommon(GameObject* go, const Json& def, ReadContext& c,
             layer = Layers::NameToLayer(l.get<std::string>());
             if (layer < 0) c.Fail("unknown layer \"" + l.get<std::string>() + "\"");
         } else if (l.is_number_integer()) {
-            layer = l.get<int>();
-            if (layer < 0 || layer >= Layers::kCount) c.Fail("layer must be 0 to 31");
+            layer = static_cast<int>(detail::ReadWhole(l, 0, Layers::kCount - 1, c));
         } else {
             c.Fail("expected a layer name");
         }
@@ -292,7 +319,7 @@ void AssetDatabase::ApplyCommon(GameObject* go, const Json& def, ReadContext& c,
         const Json& sc = def["scale"];
         glm::vec3 v;
         if (sc.is_number()) {
-            v = glm::vec3(sc.get<float>());
+            v = glm::vec3(detail::ReadFloat(sc, c));
         } else {
             FieldTraits<glm::vec3>::Read(sc, v, c);
         }
@@ -326,6 +353,7 @@ void AssetDatabase::AddComponents(GameObject* go, const Json& list, FileContext&
             }
         }
         Component* comp = go->AddComponent(*type);
+        _origins[comp] = {Origin{c.file(), c.Path() + "/fields", false, {}}};
         if (cd.contains("enabled")) {
             ReadContext::Scope e(c, "enabled");
             bool en = true;
@@ -354,9 +382,12 @@ GameObject* AssetDatabase::BuildObject(const Json& def, Transform* parent, FileC
             tmpl = LoadTemplate(path);
         } catch (const DataError& e) {
             if (e.message().rfind("template contains itself", 0) == 0) c.Fail(e.message());
+            // A template that cannot be loaded at all: name this file and field too.
+            if (e.file == path && e.path.empty()) c.Fail(path + ": " + e.message());
             throw;
         }
         go = w.InstantiateTemplate(tmpl, parent);
+        CopyOrigins(*tmpl, *go);
     } else {
         go = w.CreateTemplateObject("GameObject", parent);
     }
@@ -392,6 +423,12 @@ GameObject* AssetDatabase::BuildObject(const Json& def, Transform* parent, FileC
                 c.Fail("another key of \"set\" already sets this " + typeName);
             }
             setComponents.push_back(comp);
+            if (it.value().is_object()) {
+                Origin o{c.file(), c.Path(), true, {}};
+                for (auto f = it.value().begin(); f != it.value().end(); ++f)
+                    o.keys.push_back(f.key());
+                _origins[comp].push_back(std::move(o));
+            }
             comp->GetType().ReadFields(comp, it.value(), c);
         }
     }
@@ -438,7 +475,10 @@ GameObject* AssetDatabase::BuildTemplateFromJsonImpl(const Json& def, const std:
         fc.ResolveAll();
     } catch (...) {
         _templates.erase(path);
-        for (GameObject* r : fc.roots) World::Current().FreeTemplate(r);
+        for (GameObject* r : fc.roots) {
+            ForgetOrigins(*r);
+            World::Current().FreeTemplate(r);
+        }
         throw;
     }
     return root;
@@ -448,7 +488,7 @@ GameObject* AssetDatabase::BuildTemplateFromJson(const Json& def, const std::str
     return BuildTemplateFromJsonImpl(def, pseudoPath);
 }
 
-std::vector<GameObject*> AssetDatabase::BuildSceneRoots(const std::string& path) {
+std::vector<GameObject*> AssetDatabase::BuildSceneRoots(const std::string& path, bool keepOrigins) {
     const Json j = ReadJsonFile(path);
     FileContext fc(*this, path, true);
     ReadContext c(path, &fc);
@@ -464,8 +504,15 @@ std::vector<GameObject*> AssetDatabase::BuildSceneRoots(const std::string& path)
         }
         fc.ResolveAll();
     } catch (...) {
-        for (GameObject* r : fc.roots) World::Current().FreeTemplate(r);
+        for (GameObject* r : fc.roots) {
+            ForgetOrigins(*r);
+            World::Current().FreeTemplate(r);
+        }
         throw;
+    }
+    // A scene's objects come alive and go with the scene: their origins would outlive them.
+    if (!keepOrigins) {
+        for (GameObject* r : fc.roots) ForgetOrigins(*r);
     }
     return fc.roots;
 }
@@ -495,6 +542,7 @@ Object* AssetDatabase::BuildAssetWith(const Json& def, ReadContext& c, const std
     }
     Object* o = type->create();
     _inline.push_back(o);  // owned from here, also if reading fails
+    _origins[o] = {Origin{c.file(), c.Path() + "/fields", false, {}}};
     o->SetName(defaultName);
     if (def.contains("name")) {
         ReadContext::Scope n(c, "name");
@@ -523,7 +571,17 @@ Object* AssetDatabase::LoadAsset(const std::string& path) {
     if (ext != ".json") {
         auto it = Loaders().find(ext);
         if (it == Loaders().end()) throw DataError(path, "", "no loader for \"" + ext + "\" files");
-        Object* o = it->second(FullPath(path), path);
+        const std::string full = FullPath(path);
+        ExpectRegularFile(path, full);
+        Object* o = nullptr;
+        try {
+            o = it->second(full, path);
+        } catch (const DataError& e) {
+            // A decoder names the part of the file it could not read ("riff/format").
+            throw DataError(path, "", e.path.empty() ? e.message() : e.path + ": " + e.message());
+        } catch (const std::exception& e) {
+            throw DataError(path, "", e.what());
+        }
         if (!o) throw DataError(path, "", "could not be loaded");
         if (o->name().empty()) o->SetName(Stem(path));
         _assets[path] = o;
@@ -539,6 +597,7 @@ Object* AssetDatabase::LoadAsset(const std::string& path) {
         fc.ResolveAll();
     } catch (...) {
         _assets.erase(path);
+        _origins.erase(o);
         delete o;
         throw;
     }
@@ -579,6 +638,55 @@ std::vector<Object*> AssetDatabase::LoadAllResources(const TypeInfo& type) {
             }
         }
     }
+    return out;
+}
+
+// ---- where things were authored
+
+void AssetDatabase::ForgetOrigins(const GameObject& root) {
+    for (const Component* c : root.components()) _origins.erase(c);
+    for (const Transform* child : root.transform()->children()) ForgetOrigins(*child->gameObject());
+}
+
+void AssetDatabase::CopyOrigins(const GameObject& from, const GameObject& to) {
+    const auto& a = from.components();
+    const auto& b = to.components();
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i) {
+        if (auto it = _origins.find(a[i]); it != _origins.end()) {
+            _origins[b[i]] = it->second;
+        } else {
+            _origins.erase(b[i]);
+        }
+    }
+    const auto& ca = from.transform()->children();
+    const auto& cb = to.transform()->children();
+    for (size_t i = 0; i < ca.size() && i < cb.size(); ++i)
+        CopyOrigins(*ca[i]->gameObject(), *cb[i]->gameObject());
+}
+
+std::optional<AssetDatabase::FieldSite> AssetDatabase::FieldOrigin(const Object& o,
+                                                                   const std::string& field) const {
+    const auto it = _origins.find(&o);
+    if (it == _origins.end()) return std::nullopt;
+    // The last "set" entry that sets the field, else the definition.
+    const std::string name = field.substr(0, field.find('/'));
+    for (auto e = it->second.rbegin(); e != it->second.rend(); ++e) {
+        if (!e->isSet || std::find(e->keys.begin(), e->keys.end(), name) != e->keys.end())
+            return FieldSite{e->file, field.empty() ? e->fields : e->fields + "/" + field};
+    }
+    return std::nullopt;
+}
+
+std::vector<std::pair<std::string, GameObject*>> AssetDatabase::LoadedTemplates() const {
+    std::vector<std::pair<std::string, GameObject*>> out(_templates.begin(), _templates.end());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+std::vector<std::pair<std::string, Object*>> AssetDatabase::LoadedAssets() const {
+    std::vector<std::pair<std::string, Object*>> out(_assets.begin(), _assets.end());
+    std::sort(out.begin(), out.end());
+    for (Object* o : _inline) out.emplace_back("", o);  // defined inside other files
     return out;
 }
 

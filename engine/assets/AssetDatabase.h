@@ -22,6 +22,7 @@
 // Bad input throws DataError naming the file and the JSON path of the bad value.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -62,8 +63,9 @@ public:
                             "asset is a " + o->GetType().name + ", not a " + T::StaticType().name);
         return t;
     }
-    // The root objects of a scene file, inert, ready for World::AdoptIntoScene.
-    std::vector<GameObject*> BuildSceneRoots(const std::string& path);
+    // The root objects of a scene file, inert, ready for World::AdoptIntoScene. With
+    // `keepOrigins` the objects' origins (below) are kept; ForgetOrigins before freeing them.
+    std::vector<GameObject*> BuildSceneRoots(const std::string& path, bool keepOrigins = false);
     // Parses a template definition that is not in a file (tests, tools).
     GameObject* BuildTemplateFromJson(const Json& def, const std::string& pseudoPath);
     Object* BuildAssetFromJson(const Json& def, const std::string& pseudoPath);
@@ -83,12 +85,37 @@ public:
     using FileLoader = std::function<Object*(const std::string& fullPath, const std::string& path)>;
     static void RegisterLoader(std::string extension, FileLoader loader);
 
+    // Where authored values came from, for messages about content that loads but cannot be
+    // played (the start-up check, ContentCheck.h): every component and data asset the database
+    // builds remembers the file and the JSON path of its fields; an instance's copies remember
+    // their template's, and a "set" entry the fields it sets. Kept for what stays in the
+    // database (templates, assets); a scene's objects forget theirs when they are handed out.
+    void ForgetOrigins(const GameObject& root);
+    struct FieldSite {
+        std::string file;
+        std::string path;  // JSON path of the field ("/objects/2/components/0/fields/speed")
+    };
+    // Where `field` of `o` was authored ("rows/2" reaches into a list); empty when unknown.
+    std::optional<FieldSite> FieldOrigin(const Object& o, const std::string& field) const;
+    // Everything loaded so far, by path (data assets defined inside other files last, with an
+    // empty path).
+    std::vector<std::pair<std::string, GameObject*>> LoadedTemplates() const;
+    std::vector<std::pair<std::string, Object*>> LoadedAssets() const;
+
     // Component of `type` (is-a) on `go`, or its Transform, or go itself for GameObject/Object.
     static Object* SelectOnObject(GameObject* go, const TypeInfo* wanted,
                                   const std::string& componentName);
 
 private:
     class FileContext;
+    struct Origin {
+        std::string file;
+        std::string fields;  // JSON path of the object holding the field values
+        bool isSet = false;  // an instance's "set" entry, which holds only `keys`
+        std::vector<std::string> keys;
+    };
+    static void ExpectRegularFile(const std::string& path, const std::string& fullPath);
+    void CopyOrigins(const GameObject& from, const GameObject& to);
     Json ReadJsonFile(const std::string& path) const;
     GameObject* BuildObject(const Json& def, Transform* parent, FileContext& fc, ReadContext& c);
     GameObject* BuildTemplateFromJsonImpl(const Json& def, const std::string& path);
@@ -104,6 +131,7 @@ private:
     std::vector<GameObject*> _ownedRoots;
     std::vector<Object*> _inline;  // inline assets defined inside other files
     std::unordered_map<std::string, bool> _resourceKinds;  // resource file -> is a data asset
+    std::unordered_map<const Object*, std::vector<Origin>> _origins;
 };
 
 }  // namespace engine

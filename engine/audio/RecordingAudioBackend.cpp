@@ -4,23 +4,29 @@
 
 namespace engine {
 
+void RecordingAudioBackend::Record(const Entry& e) {
+    if (_log.size() == kMaxLogged) _log.pop_front();
+    _log.push_back(e);
+    ++_logged;
+}
+
 bool RecordingAudioBackend::Start(int id, const AudioClip& clip, float volume, bool loop) {
-    _log.push_back({Entry::Kind::Start, id, clip.name(), volume, loop, {}});
+    Record({Entry::Kind::Start, id, clip.name(), volume, loop, {}});
     _voices[id] = Voice{clip.length(), 0.f, volume, loop};
     return true;
 }
 
 void RecordingAudioBackend::SetVolume(int id, float volume) {
-    _log.push_back({Entry::Kind::Volume, id, {}, volume, false, {}});
+    Record({Entry::Kind::Volume, id, {}, volume, false, {}});
     if (auto it = _voices.find(id); it != _voices.end()) it->second.volume = volume;
 }
 
 void RecordingAudioBackend::SetPosition(int id, const glm::vec3& relative) {
-    _log.push_back({Entry::Kind::Position, id, {}, 0.f, false, relative});
+    Record({Entry::Kind::Position, id, {}, 0.f, false, relative});
 }
 
 void RecordingAudioBackend::Stop(int id) {
-    _log.push_back({Entry::Kind::Stop, id, {}, 0.f, false, {}});
+    Record({Entry::Kind::Stop, id, {}, 0.f, false, {}});
     _voices.erase(id);
 }
 

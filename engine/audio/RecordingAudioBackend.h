@@ -1,10 +1,11 @@
 #pragma once
-// The headless backend: plays nothing, keeps a log of every call and runs each voice's clock, so
-// a non-looping sound ends when its clip's length has passed (in real frame time) and tests can
-// check what would have been heard.
+// The headless backend: plays nothing, keeps a log of the latest calls and runs each voice's
+// clock, so a non-looping sound ends when its clip's length has passed (in real frame time) and
+// tests can check what would have been heard. The log is a window of the last kMaxLogged calls
+// (a long headless run makes millions), with a count of all of them.
+#include <deque>
 #include <string>
 #include <unordered_map>
-#include <vector>
 
 #include "engine/audio/AudioBackend.h"
 
@@ -29,8 +30,16 @@ public:
     bool IsPlaying(int id) const override;
     void Update(float unscaledDeltaTime) override;
 
-    const std::vector<Entry>& log() const { return _log; }
-    void ClearLog() { _log.clear(); }
+    static constexpr size_t kMaxLogged = 4096;
+
+    // The latest calls, oldest first.
+    const std::deque<Entry>& log() const { return _log; }
+    // Every call logged since the start (or since ClearLog), also those out of the window.
+    long long loggedCount() const { return _logged; }
+    void ClearLog() {
+        _log.clear();
+        _logged = 0;
+    }
     // The volume a voice plays at now (0 when it is not playing).
     float VolumeOf(int id) const;
     int playingCount() const { return static_cast<int>(_voices.size()); }
@@ -42,7 +51,10 @@ private:
         float volume = 0;
         bool loop = false;
     };
-    std::vector<Entry> _log;
+    void Record(const Entry& e);
+
+    std::deque<Entry> _log;
+    long long _logged = 0;
     std::unordered_map<int, Voice> _voices;
 };
 

@@ -1,6 +1,7 @@
 #include "engine/core/AuthoredEvent.h"
 
 #include <atomic>
+#include <limits>
 
 #include "engine/core/GameObject.h"
 
@@ -33,8 +34,10 @@ EventArg ToEventArg(Object* v) {
 
 static EventArg ReadArg(const Json& j, ReadContext& c) {
     if (j.is_boolean()) return j.get<bool>();
-    if (j.is_number_integer()) return j.get<int>();
-    if (j.is_number()) return j.get<float>();
+    if (j.is_number_integer())
+        return static_cast<int>(detail::ReadWhole(j, std::numeric_limits<int>::min(),
+                                                  std::numeric_limits<int>::max(), c));
+    if (j.is_number()) return detail::ReadFloat(j, c);
     if (j.is_string()) return j.get<std::string>();
     c.Fail("expected a number, true/false or a string");
 }

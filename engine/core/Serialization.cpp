@@ -1,5 +1,8 @@
 #include "engine/core/Serialization.h"
 
+#include <cmath>
+#include <limits>
+
 #include "engine/core/MathUtil.h"
 
 namespace engine {
@@ -22,6 +25,27 @@ namespace detail {
 
 void ExpectNumber(const Json& j, ReadContext& c) {
     if (!j.is_number()) c.Fail("expected a number");
+}
+
+float ReadFloat(const Json& j, ReadContext& c) {
+    ExpectNumber(j, c);
+    const double d = j.get<double>();
+    if (!(std::fabs(d) <= static_cast<double>(std::numeric_limits<float>::max())))
+        c.Fail("the number " + j.dump() + " is beyond what a float holds (3.4e38 either way)");
+    return static_cast<float>(d);
+}
+
+long long ReadWhole(const Json& j, long long lo, long long hi, ReadContext& c) {
+    ExpectNumber(j, c);
+    if (!j.is_number_integer()) c.Fail("expected a whole number");
+    const bool fits = j.is_number_unsigned()
+                          ? j.get<unsigned long long>() <= static_cast<unsigned long long>(hi)
+                          : j.get<long long>() >= lo && j.get<long long>() <= hi;
+    if (!fits) {
+        c.Fail("the number " + j.dump() + " is out of range (" + std::to_string(lo) + " to " +
+               std::to_string(hi) + ")");
+    }
+    return j.get<long long>();
 }
 
 void ExpectArrayOf(const Json& j, size_t minN, size_t maxN, ReadContext& c) {
@@ -56,8 +80,7 @@ Color ReadColor(const Json& j, ReadContext& c) {
     float ch[4] = {1, 1, 1, 1};
     for (size_t i = 0; i < j.size(); ++i) {
         ReadContext::Scope s(c, i);
-        ExpectNumber(j[i], c);
-        ch[i] = j[i].get<float>();
+        ch[i] = ReadFloat(j[i], c);
     }
     return {ch[0], ch[1], ch[2], ch[3]};
 }
@@ -67,8 +90,7 @@ glm::quat ReadRotation(const Json& j, ReadContext& c) {
     float v[4] = {0, 0, 0, 1};
     for (size_t i = 0; i < j.size(); ++i) {
         ReadContext::Scope s(c, i);
-        ExpectNumber(j[i], c);
-        v[i] = j[i].get<float>();
+        v[i] = ReadFloat(j[i], c);
     }
     if (j.size() == 3) return EulerToQuat({v[0], v[1], v[2]});
     return glm::normalize(glm::quat(v[3], v[0], v[1], v[2]));

@@ -9,6 +9,7 @@
 #include <functional>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
@@ -123,6 +124,12 @@ concept ReflectedStruct = !std::is_base_of_v<Object, S> && requires(TypeBuilder<
 
 namespace detail {
 void ExpectNumber(const Json& j, ReadContext& c);
+// A JSON number as a float. A number beyond a float's range (about ±3.4e38) would turn into an
+// infinity and then into NaN positions and sums that never finish: it is refused here, for every
+// float the data files hold.
+float ReadFloat(const Json& j, ReadContext& c);
+// A whole JSON number within [lo, hi] (the range of the field's integer type).
+long long ReadWhole(const Json& j, long long lo, long long hi, ReadContext& c);
 void ExpectArrayOf(const Json& j, size_t minN, size_t maxN, ReadContext& c);
 Color ReadColor(const Json& j, ReadContext& c);
 glm::quat ReadRotation(const Json& j, ReadContext& c);
@@ -140,12 +147,18 @@ struct FieldTraits<bool> {
 template <class N>
 struct FieldTraits<N, std::enable_if_t<std::is_arithmetic_v<N> && !std::is_same_v<N, bool>>> {
     static void Read(const Json& j, N& v, ReadContext& c) {
-        detail::ExpectNumber(j, c);
-        if constexpr (std::is_integral_v<N>) {
-            if (!j.is_number_integer() && !j.is_number_unsigned())
-                c.Fail("expected a whole number");
+        if constexpr (std::is_same_v<N, float>) {
+            v = detail::ReadFloat(j, c);
+        } else if constexpr (std::is_floating_point_v<N>) {
+            detail::ExpectNumber(j, c);
+            v = j.get<N>();  // JSON holds no infinities; the parser refuses what a double cannot
+        } else {
+            static_assert(sizeof(N) < sizeof(long long) ||
+                              (sizeof(N) == sizeof(long long) && std::is_signed_v<N>),
+                          "whole-number fields up to 64 bits signed or 32 bits unsigned");
+            v = static_cast<N>(detail::ReadWhole(j, std::numeric_limits<N>::min(),
+                                                 std::numeric_limits<N>::max(), c));
         }
-        v = j.get<N>();
     }
     static void Copy(N& d, const N& s) { d = s; }
 };
@@ -166,7 +179,9 @@ struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
             }
         }
         if (!j.is_number_integer()) c.Fail("expected an enumeration value");
-        v = static_cast<E>(j.get<long long>());
+        using U = std::underlying_type_t<E>;
+        v = static_cast<E>(
+            detail::ReadWhole(j, std::numeric_limits<U>::min(), std::numeric_limits<U>::max(), c));
     }
     static void Copy(E& d, const E& s) { d = s; }
 };
@@ -186,8 +201,7 @@ struct FieldTraits<glm::vec<L, float, glm::defaultp>> {
         detail::ExpectArrayOf(j, L, L, c);
         for (glm::length_t i = 0; i < L; ++i) {
             ReadContext::Scope s(c, static_cast<size_t>(i));
-            detail::ExpectNumber(j[i], c);
-            v[i] = j[i].get<float>();
+            v[i] = detail::ReadFloat(j[i], c);
         }
     }
     static void Copy(glm::vec<L, float, glm::defaultp>& d,

@@ -71,8 +71,19 @@ World::~World() {
     ProcessDestroyQueue();
     for (Object* a : _assets) delete a;
     _assets.clear();
-    // Systems go last: their components are gone by now.
-    while (!_systems.empty()) _systems.pop_back();
+    // Systems go last, newest first: their components are gone by now. Each leaves the index
+    // before it is destroyed, so a system whose destructor looks another one up never finds a
+    // destroyed one (a system created on the way is destroyed in a later turn).
+    while (!_systems.empty()) {
+        std::unique_ptr<WorldSystem> system = std::move(_systems.back());
+        _systems.pop_back();
+        for (auto it = _systemIndex.begin(); it != _systemIndex.end(); ++it)
+            if (it->second == system.get()) {
+                _systemIndex.erase(it);
+                break;
+            }
+        system.reset();
+    }
     _systemIndex.clear();
     s_current = nullptr;
 }

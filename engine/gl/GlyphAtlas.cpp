@@ -5,17 +5,12 @@
 
 #include <algorithm>
 #include <cstring>
-#include <filesystem>
 #include <stdexcept>
 
 #include "engine/core/Log.h"
-#include "engine/render/Texture.h"
+#include "engine/render/Font.h"
 
 namespace engine {
-namespace {
-const char* kDejaVuDir = "/usr/share/fonts/truetype/dejavu/";
-}
-
 uint32_t NextCodepoint(const std::string& s, size_t& i) {
     const auto byte = [&](size_t k) { return static_cast<uint8_t>(s[k]); };
     const uint8_t c = byte(i);
@@ -67,20 +62,8 @@ GlyphAtlas::~GlyphAtlas() {
     if (_texture) glDeleteTextures(1, &_texture);
 }
 
-std::string GlyphAtlas::DefaultFontPath(bool bold) {
-    return std::string(kDejaVuDir) + (bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf");
-}
-
-std::string GlyphAtlas::ResolveFont(const std::string& name, bool bold) {
-    namespace fs = std::filesystem;
-    if (name.empty()) return DefaultFontPath(bold);
-    std::error_code ec;
-    const std::string root = Texture::AssetRoot();
-    for (const std::string& candidate :
-         {name, root + "/fonts/" + name, root + "/" + name, std::string(kDejaVuDir) + name}) {
-        if (fs::is_regular_file(candidate, ec)) return candidate;
-    }
-    return DefaultFontPath(bold);
+const std::string& GlyphAtlas::FontFile(const engine::Font* face, bool bold) {
+    return face ? face->path() : engine::Font::Default(bold).path();
 }
 
 GlyphAtlas::Font& GlyphAtlas::GetFont(const std::string& path, int pixelSize) {
@@ -90,7 +73,9 @@ GlyphAtlas::Font& GlyphAtlas::GetFont(const std::string& path, int pixelSize) {
     if (it != _fonts.end()) return *it->second;
     TTF_Font* ttf = TTF_OpenFont(path.c_str(), pixelSize);
     if (!ttf) {
-        throw std::runtime_error("font '" + path + "': cannot open: " + TTF_GetError());
+        const std::string why = "font '" + path + "': cannot open: " + TTF_GetError();
+        if (_unusable.insert(path).second) Log::Error("{}: its texts are not drawn", why);
+        throw std::runtime_error(why);
     }
     auto f = std::make_unique<Font>();
     f->ttf = ttf;

@@ -11,6 +11,7 @@
 #include <glm/glm.hpp>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -18,6 +19,8 @@
 typedef struct _TTF_Font TTF_Font;
 
 namespace engine {
+
+class Font;
 
 class GlyphAtlas {
 public:
@@ -44,14 +47,12 @@ public:
     GlyphAtlas(const GlyphAtlas&) = delete;
     GlyphAtlas& operator=(const GlyphAtlas&) = delete;
 
-    // The default faces. Throws std::runtime_error naming the file when none can be opened.
-    static std::string DefaultFontPath(bool bold);
-    // Resolves a font name from the game's data: a path, a file under the assets' fonts, or a
-    // DejaVu face; empty or not found gives the default.
-    static std::string ResolveFont(const std::string& name, bool bold);
+    // The file a text draws with: its own face, else the default face of the assets folder.
+    static const std::string& FontFile(const engine::Font* face, bool bold);
 
     // Opens (once) the font file at a pixel size. Throws std::runtime_error naming the file
-    // when it cannot be opened.
+    // when it cannot be opened, and logs that once per file (the start-up check has loaded
+    // every face the content names, so this should never happen).
     Font& GetFont(const std::string& path, int pixelSize);
     const Glyph& GetGlyph(Font& font, uint32_t codepoint);
 
@@ -78,6 +79,7 @@ private:
     uint32_t _epoch = 1;
     GLuint _texture = 0;
     std::map<std::pair<std::string, int>, std::unique_ptr<Font>> _fonts;
+    std::set<std::string> _unusable;  // font files that failed to open (logged once)
 };
 
 // UTF-8 to code points; invalid bytes read as U+FFFD.

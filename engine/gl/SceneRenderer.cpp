@@ -470,7 +470,7 @@ void SceneRenderer::DrawLabels(const glm::mat4& viewProj, GlResources& res) {
         if (label->text().empty() || label->alpha() <= 0) continue;
         GlyphAtlas::Font* font = nullptr;
         try {
-            font = &res.atlas.GetFont(GlyphAtlas::ResolveFont(label->font, label->bold), 64);
+            font = &res.atlas.GetFont(GlyphAtlas::FontFile(label->font.get(), label->bold), 64);
         } catch (const std::exception&) {
             continue;
         }

@@ -152,7 +152,7 @@ bool TextLayout::LayoutLabel(GlyphAtlas& atlas, const Text& text, bool overlay,
         overlay ? text.fontSize * worldScale : std::clamp(text.fontSize, 24.f, 96.f);
     GlyphAtlas::Font* font = nullptr;
     try {
-        font = &atlas.GetFont(GlyphAtlas::ResolveFont(text.font, false),
+        font = &atlas.GetFont(GlyphAtlas::FontFile(text.font.get(), false),
                               std::clamp(static_cast<int>(std::lround(pixels)), 6, 256));
     } catch (const std::exception&) {
         return false;

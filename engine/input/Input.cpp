@@ -99,7 +99,8 @@ bool Input::AnyKeyDown() {
 
 void Input::SetBackend(std::unique_ptr<InputBackend> backend) {
     s_backend = std::move(backend);
-    if (World::FindCurrent()) InputSystem::Get();
+    // A backend needs the world's input system to sample it; removing one needs nothing.
+    if (s_backend && World::FindCurrent()) InputSystem::Get();
 }
 
 void Input::Sample() {

@@ -15,7 +15,8 @@ std::size_t IndexOf(Haptics::Preset preset) {
 void RecordingHapticsBackend::Play(Haptics::Preset preset) {
     ++_counts[IndexOf(preset)];
     ++_total;
-    if (_played.size() < kMaxKept) _played.push_back(preset);
+    if (_played.size() == kMaxKept) _played.pop_front();
+    _played.push_back(preset);
 }
 
 int RecordingHapticsBackend::Count(Haptics::Preset preset) const {

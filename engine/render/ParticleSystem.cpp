@@ -167,7 +167,10 @@ void ParticleSystem::Simulate(float dt) {
             }
         }
     }
-    if (!_emitting && _particles.empty()) _playing = false;
+    if (_playing && !_emitting && _particles.empty()) {
+        _playing = false;
+        if (!finished.Empty()) finished.Invoke();
+    }
 }
 
 glm::vec3 ParticleSystem::ParticleWorldPosition(int index) const {

@@ -10,6 +10,7 @@
 
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/render/Material.h"
 
 namespace engine {
@@ -89,6 +90,11 @@ public:
     const std::vector<Particle>& particles() const { return _particles; }
     float time() const { return _time; }  // seconds into the current cycle
     glm::vec3 ParticleWorldPosition(int index) const;
+
+    // Raised once each time a one-shot effect finishes by itself: its cycle is over and its
+    // last particle has died, so isPlaying() turns false. Stop, Clear and disabling raise
+    // nothing. A pool gives a finished effect back here.
+    Event<> finished;
 
     // Advances the effect; called by the particle phase with the frame time.
     void Simulate(float dt);

@@ -8,47 +8,63 @@
 #include "engine/render/TrailRenderer.h"
 
 namespace engine {
-namespace {
+
 template <class T>
-void AddUnique(std::vector<Handle<T>>& list, T* item) {
-    for (const auto& h : list) {
-        if (h.get() == item) return;
+void RenderEffectsSystem::List<T>::Add(T* item) {
+    const auto [it, added] = slots.emplace(item, items.size());
+    if (!added) {
+        if (items[it->second].get() == item) return;  // already in
+        it->second = items.size();  // the entry of a freed effect at the same address
     }
-    list.emplace_back(item);
+    items.emplace_back(item);
 }
+
 template <class T>
-void RemoveItem(std::vector<Handle<T>>& list, T* item) {
-    std::erase_if(list, [item](const Handle<T>& h) { return h.get() == item; });
+void RenderEffectsSystem::List<T>::Remove(T* item) {
+    const auto it = slots.find(item);
+    if (it == slots.end()) return;
+    items[it->second].Reset();
+    slots.erase(it);
 }
-}  // namespace
+
+template <class T>
+void RenderEffectsSystem::List<T>::Compact() {
+    // Empty entries: removed effects, and effects freed without being removed.
+    const auto empty = [](const Handle<T>& h) { return !h; };
+    if (std::find_if(items.begin(), items.end(), empty) == items.end()) return;
+    std::erase_if(items, empty);
+    slots.clear();
+    for (size_t i = 0; i < items.size(); ++i) slots.emplace(items[i].get(), i);
+}
 
 void RenderEffectsSystem::Add(ParticleSystem* p) {
-    AddUnique(_particles, p);
+    _particles.Add(p);
 }
 void RenderEffectsSystem::Remove(ParticleSystem* p) {
-    RemoveItem(_particles, p);
+    _particles.Remove(p);
 }
 void RenderEffectsSystem::Add(TrailRenderer* t) {
-    AddUnique(_trails, t);
+    _trails.Add(t);
 }
 void RenderEffectsSystem::Remove(TrailRenderer* t) {
-    RemoveItem(_trails, t);
+    _trails.Remove(t);
 }
 
 void RenderEffectsSystem::OnSimulate() {
-    std::erase_if(_particles, [](const Handle<ParticleSystem>& h) { return !h; });
-    std::erase_if(_trails, [](const Handle<TrailRenderer>& h) { return !h; });
+    _particles.Compact();
+    _trails.Compact();
     const float scaled = Time::deltaTime();
     const float unscaled = Time::unscaledDeltaTime();
-    // Index loops: a callback may enable another effect while this runs.
-    for (size_t i = 0; i < _particles.size(); ++i) {
-        ParticleSystem* p = _particles[i].get();
+    // Index loops: a callback may enable another effect while this runs (it takes its turn in
+    // this pass) or disable one (its entry is emptied, not removed).
+    for (size_t i = 0; i < _particles.items.size(); ++i) {
+        ParticleSystem* p = _particles.items[i].get();
         if (!p || p->IsDestroyMarked()) continue;
         Guarded("ParticleSystem.Simulate", p,
                 [&] { p->Simulate(p->useUnscaledTime ? unscaled : scaled); });
     }
-    for (size_t i = 0; i < _trails.size(); ++i) {
-        TrailRenderer* t = _trails[i].get();
+    for (size_t i = 0; i < _trails.items.size(); ++i) {
+        TrailRenderer* t = _trails.items[i].get();
         if (!t || t->IsDestroyMarked()) continue;
         Guarded("TrailRenderer.Simulate", t, [&] { t->Simulate(scaled); });
     }

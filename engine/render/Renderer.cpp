@@ -73,6 +73,16 @@ void Renderer::GetWorldBounds(glm::vec3& min, glm::vec3& max) const {
 }
 
 void Renderer::OnDestroy() {
+    DestroyOwnCopies();
+}
+
+Renderer::~Renderer() {
+    // A renderer under an inactive parent gets no OnDestroy, though code may have asked it for
+    // its materials (a level's hidden parts): its copies would outlive it, one set per level.
+    DestroyOwnCopies();
+}
+
+void Renderer::DestroyOwnCopies() {
     if (World* w = World::FindCurrent()) {
         for (auto& h : _ownCopies) {
             if (h) w->Destroy(h.get());

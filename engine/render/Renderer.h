@@ -44,8 +44,12 @@ public:
     void GetWorldBounds(glm::vec3& min, glm::vec3& max) const;
 
     void OnDestroy() override;
+    // Also when it was never awakened (its object never active): its copies go with it.
+    ~Renderer() override;
 
 private:
+    void DestroyOwnCopies();
+
     std::vector<Handle<Material>> _sharedMaterials;
     std::vector<Handle<Material>> _ownCopies;
 };

@@ -5,6 +5,7 @@
 
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
+#include "engine/render/Font.h"
 
 namespace engine {
 
@@ -27,8 +28,8 @@ public:
     void SetAlignment(Alignment a);
     VerticalAlignment verticalAlignment() const { return _verticalAlignment; }
     void SetVerticalAlignment(VerticalAlignment a);
-    // Font file (TTF) for the window's text rasteriser; empty for the default font.
-    std::string font;
+    // The face to draw with; none: the default face (bold unless `bold` is false).
+    Handle<Font> font;
     bool bold = true;
 
     // Bumped by every change, so the window re-rasterises only changed labels.

@@ -82,15 +82,13 @@ namespace {
 
 float ReadNumber(const Json& j, const char* what, ReadContext& c) {
     if (!j.is_number()) c.Fail(std::string("expected a number for the key's ") + what);
-    const float v = j.get<float>();
-    if (!std::isfinite(v)) c.Fail(std::string("the key's ") + what + " is not a finite number");
-    return v;
+    return detail::ReadFloat(j, c);
 }
 
-// Tangents may be very large (a near step); they only need to be numbers.
+// Tangents may be very large (a near step), as long as a float holds them.
 float ReadTangent(const Json& j, const char* what, ReadContext& c) {
     if (!j.is_number()) c.Fail(std::string("expected a number for the key's ") + what);
-    return j.get<float>();
+    return detail::ReadFloat(j, c);
 }
 
 Keyframe ReadKey(const Json& j, ReadContext& c) {

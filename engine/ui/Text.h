@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/Font.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/SpriteSet.h"
 #include "engine/ui/TextMarkup.h"
@@ -36,7 +37,7 @@ class Text : public Graphic {
 
     float fontSize = 36.f;
     Alignment alignment = Alignment::TopLeft;
-    std::string font;  // font file under the assets' fonts; empty: the default font
+    Handle<Font> font;  // the face to draw with; none: the default face
     Handle<SpriteSet> spriteSet;
     bool richText = true;  // false: tags are shown as typed
 

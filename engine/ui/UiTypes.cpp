@@ -1,5 +1,6 @@
 #include "engine/ui/UiTypes.h"
 
+#include "engine/assets/ContentCheck.h"
 #include "engine/assets/TextAsset.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -36,6 +37,12 @@ void RegisterUiTypes() {
     Slider::StaticType();
     EventSystem::StaticType();
     UiParticleEmitter::StaticType();
+    static const bool rules = [] {
+        ContentCheck::Register<Text>(
+            [](const Text& t, const ContentCheck::Site& s) { Font::CheckFace(t.font, false, s); });
+        return true;
+    }();
+    (void)rules;
 }
 
 }  // namespace engine

@@ -80,6 +80,7 @@ nlohmann::json RunReport::Report() const {
                                {"simMsMedian", OrNull(l.simMsMedian)},
                                {"simMsP99", OrNull(l.simMsP99)}});
     }
+    j["rssMBByLevel"] = _rssMBByLevel;
     j["money"] = PlayerStats::Money();
     const nlohmann::json frame = _frameStats.ToJson();
     for (auto it = frame.begin(); it != frame.end(); ++it) j[it.key()] = it.value();
@@ -113,8 +114,9 @@ std::vector<std::string> RunReport::OutcomeDifferences(const nlohmann::json& rec
 }
 
 void RunReport::AddLevel(LevelEntry entry) {
-    if (!entry.simMsMedian) entry.simMsMedian = _frameStats.SimMsMedian(_levelFirstFrame);
-    if (!entry.simMsP99) entry.simMsP99 = _frameStats.SimMsP99(_levelFirstFrame);
+    if (!entry.simMsMedian) entry.simMsMedian = _frameStats.SegmentSimMsMedian();
+    if (!entry.simMsP99) entry.simMsP99 = _frameStats.SegmentSimMsP99();
+    _rssMBByLevel.push_back(static_cast<float>(engine::FrameStats::RssMB()));
     _levels.push_back(std::move(entry));
 }
 

@@ -1,13 +1,16 @@
 #pragma once
 // What a run did, for the --report file: every game-state change and every publisher notice
 // with its time (seconds of unscaled time since start), the levels played (the LevelLog's
-// records, whoever played them), and the money at the end.
+// records, whoever played them), and the money at the end. Per-frame figures are kept as
+// per-level summaries and whole-run distributions (FrameStats), so a run of thousands of
+// levels stays small.
 //   {"stateChanges": [{"t": 4.0, "from": "Loading", "to": "Menu"}],
 //    "sdk": [{"t": 9.1, "kind": "levelStarted", "level": 1}],
 //    "levels": [{"index": 0, "number": 1, "result": "win", "seconds": 41.2, "wallSeconds": 0.1,
 //                "moneyEarned": 130, "voltagePeak": 85, "ballCount": 2, "fillDoorsOpened": 1,
 //                "hitsTaken": 3, "longestBlockedSeconds": 1.6, "simMsMedian": 0.04,
 //                "simMsP99": 0.2}],
+//    "rssMBByLevel": [36.1, 36.2],   (resident memory at the end of each level, in MB)
 //    "money": 100,
 //    "frame": {"count", "simMsMedian", "simMsP99", "allocationsPerFrameSteady", "renderMsMedian"},
 //    "rssPeakMB": 80, "levelLoadMsMax": 3.1}
@@ -64,8 +67,11 @@ public:
     const std::vector<StateChange>& stateChanges() const { return _stateChanges; }
     const std::vector<SdkNotice>& sdk() const { return _sdk; }
     const std::vector<LevelEntry>& levels() const { return _levels; }
+    // The resident memory at the end of each level of levels(). Kept beside the levels, not in
+    // them: it depends on the machine, and two runs that played the same compare equal.
+    const std::vector<float>& rssMBByLevel() const { return _rssMBByLevel; }
     // A level starts: its frames are the ones from here to AddLevel.
-    void BeginLevel() { _levelFirstFrame = _frameStats.frameCount(); }
+    void BeginLevel() { _frameStats.BeginSegment(); }
     void AddLevel(LevelEntry entry);
     // Frame timing, allocations, memory and level loads (the run's loop feeds it).
     engine::FrameStats& frameStats() { return _frameStats; }
@@ -91,10 +97,10 @@ private:
     std::vector<StateChange> _stateChanges;
     std::vector<SdkNotice> _sdk;
     std::vector<LevelEntry> _levels;
+    std::vector<float> _rssMBByLevel;
     engine::FrameStats _frameStats;
     std::optional<float> _renderMsMedian;
     size_t _noticesSeen = 0;
-    int _levelFirstFrame = 0;
     // Subscriptions to the game's watch events, removed with the report.
     engine::SubscriptionId _stateWatch;
     engine::SubscriptionId _loadWatch;

@@ -1,22 +1,42 @@
 #include "game/combat/ObjectPooler.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "engine/assets/AssetDatabase.h"
+#include "engine/core/Log.h"
 #include "engine/core/MathUtil.h"
 #include "engine/core/Statics.h"
 #include "engine/core/World.h"
+#include "engine/render/ParticleSystem.h"
 #include "game/combat/PoolObject.h"
 
 namespace game::G_Pooler {
 
 engine::Handle<ObjectPooler> ObjectPooler::_instance;
 std::unordered_map<std::string, ObjectPoolItem<engine::Component>> ObjectPooler::poolList;
+int ObjectPooler::_parked = 0;
 
 void ResetPoolerStatics() {
     ObjectPooler::_instance.Reset();
     ObjectPooler::poolList.clear();
+    ObjectPooler::_parked = 0;
 }
+
+namespace {
+// Free clones wait far below the track, each at a place of its own on a grid 8 units apart: a
+// collider joining the physics world where others already sit would be tested against each of
+// them. The places are taken in a scattered order (the index times an odd constant, modulo the
+// 65,536 places), which keeps the broadphase's tree shallow: filled row by row it would grow
+// into a list.
+glm::vec3 ParkingPlace(int n) {
+    constexpr uint32_t kSide = 256;
+    constexpr float kSpacing = 8.f;
+    const uint32_t place = (static_cast<uint32_t>(n) * 2654435761u) % (kSide * kSide);
+    return {static_cast<float>(place % kSide) * kSpacing, -10000.f,
+            static_cast<float>(place / kSide) * kSpacing};
+}
+}  // namespace
 SPARK_STATIC_RESET(ObjectPooler_Reset) {
     ResetPoolerStatics();
 }
@@ -61,7 +81,12 @@ void ObjectPooler::CreatePoolObject(ObjectPoolItem<engine::Component> newPoolIte
     }
     // A second definition under a known tag adds clones of its own template to that pool.
     if (!source) return;
-    for (int i = 0; i < amount; ++i) {
+    const int room = kMaxPoolSize - static_cast<int>(it->second.poolObjects.size());
+    if (amount > room) {
+        engine::Log::Warning("pool \"{}\": {} objects asked for, {} made (at most {} a pool)", tag,
+                             amount, std::max(room, 0), kMaxPoolSize);
+    }
+    for (int i = 0; i < std::min(amount, room); ++i) {
         if (engine::Component* c = SpawnPoolObject(it->second, *source, kind)) {
             c->gameObject()->SetActive(false);
         }
@@ -71,7 +96,10 @@ void ObjectPooler::CreatePoolObject(ObjectPoolItem<engine::Component> newPoolIte
 engine::Component* ObjectPooler::SpawnPoolObject(ObjectPoolItem<engine::Component>& pool,
                                                  const engine::Component& source,
                                                  const engine::TypeInfo& kind) {
-    engine::GameObject* clone = engine::World::Current().Instantiate(source.gameObject());
+    const glm::vec3 place = ParkingPlace(_parked++);
+    const glm::quat rotation = source.transform()->rotation();
+    engine::GameObject* clone =
+        engine::World::Current().Instantiate(source.gameObject(), nullptr, &place, &rotation);
     clone->SetName(pool.tag);
     engine::Component* picked = nullptr;
     for (engine::Component* c : clone->components()) {
@@ -81,6 +109,13 @@ engine::Component* ObjectPooler::SpawnPoolObject(ObjectPoolItem<engine::Componen
         }
     }
     if (picked) pool.poolObjects.push_back(engine::Handle<engine::Component>(picked));
+    // An effect nobody switches off goes back to the pool once it has played.
+    if (auto* effect = dynamic_cast<engine::ParticleSystem*>(picked)) {
+        const engine::Handle<engine::GameObject> object(clone);
+        effect->finished.Add(effect, [object] {
+            if (object) object->SetActive(false);
+        });
+    }
     // Clones carry no definition: a clone found among resources must not define a pool again.
     for (engine::Component* c : clone->components()) {
         if (dynamic_cast<PoolObject*>(c)) engine::Destroy(c);
@@ -106,18 +141,15 @@ engine::Component* ObjectPooler::Take(const std::string& tag, const glm::vec3& s
         switch (pool.expandType) {
             case ExpandType::None:
                 return nullptr;
-            case ExpandType::UseLast: {
-                if (pool.poolObjects.empty()) return nullptr;
-                const engine::Handle<engine::Component> head = pool.poolObjects.front();
-                pool.poolObjects.erase(pool.poolObjects.begin());
-                pool.poolObjects.push_back(head);
-                obj = head.get();
+            case ExpandType::UseLast:
+                obj = Recycle(pool);
                 break;
-            }
             case ExpandType::Expand: {
                 engine::Component* source = pool.objectToPool.get();
                 if (!source) return nullptr;
-                obj = SpawnPoolObject(pool, *source, source->GetType());
+                obj = static_cast<int>(pool.poolObjects.size()) < kMaxPoolSize
+                          ? SpawnPoolObject(pool, *source, source->GetType())
+                          : Recycle(pool);
                 break;
             }
             default:
@@ -129,6 +161,15 @@ engine::Component* ObjectPooler::Take(const std::string& tag, const glm::vec3& s
     obj->gameObject()->SetActive(true);
     obj->transform()->SetPositionAndRotation(spawnPosition, engine::EulerToQuat(eulerAngles));
     return obj;
+}
+
+// The object at the head of the list, busy or not, moved to the tail: oldest first.
+engine::Component* ObjectPooler::Recycle(ObjectPoolItem<engine::Component>& pool) {
+    if (pool.poolObjects.empty()) return nullptr;
+    const engine::Handle<engine::Component> head = pool.poolObjects.front();
+    pool.poolObjects.erase(pool.poolObjects.begin());
+    pool.poolObjects.push_back(head);
+    return head.get();
 }
 
 void ObjectPooler::AddPool(engine::GameObject* addedObject) {

@@ -1,7 +1,15 @@
 #pragma once
 // The process-wide object pool: inactive clones of every pool definition, made when the game
 // scene starts and handed out by key. An object counts as free while it is inactive in the
-// hierarchy; users give it back simply by deactivating it.
+// hierarchy; users give it back simply by deactivating it. An effect handed out as a particle
+// system goes back by itself when it has finished playing, so a pool of effects that nobody
+// switches off stays as large as it was built.
+//
+// No pool holds more than kMaxPoolSize objects: a definition asking for more is refused at
+// start-up (ContentRules), a pool made in code is filled up to the cap, and an Expand pool that
+// has reached it recycles its oldest object as UseLast does. Building a pool takes time in
+// proportion to its size: each clone is made at a parking place of its own, far below the
+// track, so its collider never lands on the pile of clones made before it.
 #include <glm/vec3.hpp>
 #include <string>
 #include <unordered_map>
@@ -17,12 +25,15 @@ class ObjectPooler : public engine::Behaviour {
     SPARK_OBJECT(ObjectPooler, engine::Behaviour)
 
 public:
+    static constexpr int32_t kMaxPoolSize = 1024;
+
     void Awake() override;
 
     // Rebuilds every pool from the definitions found among the resources.
     static void ResetPoolObjects(bool destroyOldObjects);
     // Registers one pool (or adds to the pool already under its tag) and fills it with
-    // `amountToPool` inactive clones; `kind` is the component taken from each clone.
+    // `amountToPool` inactive clones (up to kMaxPoolSize in all); `kind` is the component taken
+    // from each clone.
     static void CreatePoolObject(ObjectPoolItem<engine::Component> newPoolItem,
                                  const engine::TypeInfo& kind);
     template <class T>
@@ -75,11 +86,13 @@ private:
     static engine::Component* SpawnPoolObject(ObjectPoolItem<engine::Component>& pool,
                                               const engine::Component& source,
                                               const engine::TypeInfo& kind);
+    static engine::Component* Recycle(ObjectPoolItem<engine::Component>& pool);
     engine::Routine DisableWithDelay(engine::Handle<engine::GameObject> selectedObject,
                                      float delay);
 
     static engine::Handle<ObjectPooler> _instance;
     static std::unordered_map<std::string, ObjectPoolItem<engine::Component>> poolList;
+    static int _parked;  // clones made so far, each at its own parking place
 };
 
 }  // namespace game::G_Pooler

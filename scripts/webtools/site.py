@@ -28,8 +28,6 @@ PAGE_FILES = ["index.html", "page.css", "loader.js", "manifest.webmanifest", "sw
 VERSIONED = ["page.css", "loader.js", "data.js", "sparksquad.js", "sparksquad.wasm",
              "sparksquad.data"]
 FILE_PACKAGER = "/usr/share/emscripten/tools/file_packager.py"
-SYSTEM_FONTS = "/usr/share/fonts/truetype/dejavu"
-SYSTEM_FACES = ["DejaVuSans.ttf", "DejaVuSans-Bold.ttf"]
 # Only the tools read these; the game never opens them.
 TOOL_ONLY = re.compile(r"(\.py|\.md)$")
 
@@ -62,13 +60,12 @@ def subset_font(source, target, chars):
 
 
 def stage_assets(root, stage):
-    """The assets as the game reads them, in stage/assets; fonts in stage/fonts when the game
-    takes them from the system's DejaVu folder. Returns the file packager's --preload pairs."""
+    """The assets as the game reads them, in stage/assets, with the fonts cut down. Returns the
+    file packager's --preload pairs."""
     shutil.rmtree(stage, ignore_errors=True)
     src = os.path.join(root, "assets")
     dst = os.path.join(stage, "assets")
     chars = shown_characters(root)
-    fonts = []
     for folder, _, names in os.walk(src):
         rel = os.path.relpath(folder, src)
         for name in sorted(names):
@@ -77,19 +74,10 @@ def stage_assets(root, stage):
             out = os.path.normpath(os.path.join(dst, rel, name))
             os.makedirs(os.path.dirname(out), exist_ok=True)
             if name.endswith(".ttf"):
-                fonts.append(name)
                 subset_font(os.path.join(folder, name), out, chars)
             else:
                 shutil.copy2(os.path.join(folder, name), out)
-    preload = [dst + "@/assets"]
-    if not fonts:
-        # The game opens DejaVu where Debian installs it: that folder goes into the package.
-        out = os.path.join(stage, "fonts")
-        os.makedirs(out)
-        for face in SYSTEM_FACES:
-            subset_font(os.path.join(SYSTEM_FONTS, face), os.path.join(out, face), chars)
-        preload.append(out + "@" + SYSTEM_FONTS)
-    return preload
+    return [dst + "@/assets"]
 
 
 def privacy_page(root, out, template_dir):

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/platform/KeyValueStore.h"
+#include "tests/app/GameRun.h"
 #include "tests/engine/platform/TempDir.h"
 
 #ifndef SPARKSQUAD_EXE
@@ -29,55 +30,22 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-std::string ReadText(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 void WriteText(const fs::path& file, const std::string& text) {
     std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
 }
 
-struct Ran {
-    int exitCode = -1;
-    std::string err;
-};
+using apptest::HaveProgram;
+using apptest::Outcome;
+using apptest::ReadText;
+using apptest::Xvfb;
 
 // Runs the game to its end (killed after two minutes, which fails the test). `env` is set in
 // the child only.
-Ran Game(const std::vector<std::string>& args,
-         const std::vector<std::pair<std::string, std::string>>& env = {}) {
-    engine::test::TempDir logs;
-    const fs::path err = logs / "err.txt";
-    const pid_t pid = fork();
-    if (pid == 0) {
-        const int out = ::open("/dev/null", O_WRONLY);
-        const int errFd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        dup2(out, 1);
-        dup2(errFd, 2);
-        for (const auto& [name, value] : env) setenv(name.c_str(), value.c_str(), 1);
-        std::vector<std::string> all = {SPARKSQUAD_EXE};
-        all.insert(all.end(), args.begin(), args.end());
-        std::vector<char*> argv;
-        for (auto& a : all) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    Ran ran;
-    int status = 0;
-    const auto until = std::chrono::steady_clock::now() + 120s;
-    pid_t done = 0;
-    while ((done = waitpid(pid, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < until)
-        std::this_thread::sleep_for(20ms);
-    if (done == 0) {
-        kill(pid, SIGKILL);
-        waitpid(pid, &status, 0);
-        ADD_FAILURE() << "the game was still running after two minutes";
-    }
-    ran.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    ran.err = ReadText(err);
-    return ran;
+Outcome Game(const std::vector<std::string>& args,
+             const std::vector<std::pair<std::string, std::string>>& env = {}) {
+    apptest::GameRun run(args);
+    for (const auto& [name, value] : env) run.Set(name, value);
+    return run.Run();
 }
 
 // The parts of a report a replay reaches again (as /work's compare_report reads them): the
@@ -98,12 +66,12 @@ protected:
     fs::path File() const { return _dir / "run.replay"; }
     // A headless bot run recorded into File(), its report in recorded.json.
     void RecordBotRun(int levels) {
-        const Ran r = Game({"--headless", "--autoplay", "--levels", std::to_string(levels),
-                            "--seed", "1", "--data-dir", Data().string(), "--record",
-                            File().string(), "--report", (_dir / "recorded.json").string()});
+        const Outcome r = Game({"--headless", "--autoplay", "--levels", std::to_string(levels),
+                                "--seed", "1", "--data-dir", Data().string(), "--record",
+                                File().string(), "--report", (_dir / "recorded.json").string()});
         ASSERT_EQ(r.exitCode, 0) << r.err;
     }
-    Ran Replay(const std::vector<std::string>& more = {}) {
+    Outcome Replay(const std::vector<std::string>& more = {}) {
         std::vector<std::string> args = {"--headless", "--replay", File().string()};
         args.insert(args.end(), more.begin(), more.end());
         // A home of its own: a replay must make nothing there.
@@ -125,7 +93,7 @@ TEST_F(ReplayRunTest, ABotRunOverThreeLevelsReplaysHeadlessToTheSameReport) {
     const auto saveTime = fs::last_write_time(Data() / "prefs.sqlite3");
     fs::create_directories(_dir / "home");
 
-    const Ran r = Replay({"--report", (_dir / "replayed.json").string()});
+    const Outcome r = Replay({"--report", (_dir / "replayed.json").string()});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(r.err.find("came to its recorded outcome"), std::string::npos) << r.err;
     const nlohmann::json recorded = SameRunParts(_dir / "recorded.json");
@@ -190,7 +158,7 @@ class ReplayRefusalTest : public ReplayRunTest,
 TEST_P(ReplayRefusalTest, SaysWhyWithItsExitCode) {
     RecordBotRun(1);
     WriteText(File(), GetParam().edit(ReadText(File())));
-    const Ran r = Replay();
+    const Outcome r = Replay();
     EXPECT_EQ(r.exitCode, GetParam().exitCode) << r.err;
     EXPECT_NE(r.err.find(GetParam().says), std::string::npos) << r.err;
 }
@@ -205,7 +173,7 @@ TEST_F(ReplayRunTest, RewritingTheOutcomeKeepsTheInputsAndPlaysAgain) {
     // As if a change of the game had moved the outcome on purpose.
     WriteText(File(), Replaced(text, "\"money\":", "\"money\":1"));
     ASSERT_EQ(Replay().exitCode, 1);
-    const Ran rewrite = Replay({"--rewrite-outcome"});
+    const Outcome rewrite = Replay({"--rewrite-outcome"});
     ASSERT_EQ(rewrite.exitCode, 0) << rewrite.err;
     EXPECT_NE(rewrite.err.find("wrote this build's outcome"), std::string::npos) << rewrite.err;
     const std::string after = ReadText(File());
@@ -221,51 +189,11 @@ TEST_F(ReplayRunTest, FlagsThatWouldChangeAReplayAreRefused) {
                                                  {"--autoplay"},
                                                  {"--record", (_dir / "other.replay").string()}}) {
         SCOPED_TRACE(more.front());
-        const Ran r = Replay(more);
+        const Outcome r = Replay(more);
         EXPECT_EQ(r.exitCode, 2) << r.err;
         EXPECT_NE(r.err.find("excludes"), std::string::npos) << r.err;
     }
 }
-
-bool HaveProgram(const char* name) {
-    return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-// A private X server for a windowed run.
-class Xvfb {
-public:
-    Xvfb() {
-        int fds[2];
-        if (pipe(fds) != 0) return;
-        _pid = fork();
-        if (_pid == 0) {
-            close(fds[0]);
-            const std::string fd = std::to_string(fds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "800x1400x24",
-                   "-nolisten", "tcp", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        std::string number;
-        char c = 0;
-        while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-        close(fds[0]);
-        if (!number.empty() && c == '\n') _display = ":" + number;
-    }
-    ~Xvfb() {
-        if (_pid > 0) {
-            kill(_pid, SIGTERM);
-            waitpid(_pid, nullptr, 0);
-        }
-    }
-    Xvfb(const Xvfb&) = delete;
-    Xvfb& operator=(const Xvfb&) = delete;
-    const std::string& display() const { return _display; }
-
-private:
-    pid_t _pid = -1;
-    std::string _display;
-};
 
 // Real frame times, the window's own screen and the bot's pointer through the window's input
 // path: played headless, the run comes out the same.
@@ -273,7 +201,7 @@ TEST_F(ReplayRunTest, ARunRecordedInAWindowReplaysHeadless) {
     if (!HaveProgram("Xvfb")) GTEST_SKIP() << "no Xvfb";
     Xvfb x;
     if (x.display().empty()) GTEST_SKIP() << "Xvfb did not start";
-    const Ran recorded =
+    const Outcome recorded =
         Game({"--autoplay", "--seconds", "9", "--window", "480x800", "--pixel-ratio", "1.5",
               "--data-dir", Data().string(), "--record", File().string(), "--report",
               (_dir / "recorded.json").string()},
@@ -284,7 +212,7 @@ TEST_F(ReplayRunTest, ARunRecordedInAWindowReplaysHeadless) {
               std::string::npos);
     // The bot started the level in the window.
     EXPECT_NE(text.find("\"to\":\"InGame\""), std::string::npos);
-    const Ran r = Replay({"--report", (_dir / "replayed.json").string()});
+    const Outcome r = Replay({"--report", (_dir / "replayed.json").string()});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(SameRunParts(_dir / "replayed.json"), SameRunParts(_dir / "recorded.json"));
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "fuzz/FuzzEntryPoints.h"
+#include "fuzz/GameStartEntryPoint.h"
 
 namespace {
 
@@ -26,10 +27,9 @@ void PrintTo(const Target& t, std::ostream* out) {
 }
 
 const Target kTargets[] = {
-    {"template", fuzzing::RunTemplate},
-    {"scene", fuzzing::RunScene},
-    {"data_asset", fuzzing::RunDataAsset},
-    {"project_settings", fuzzing::RunProjectSettings},
+    {"template", fuzzing::RunTemplate},    {"scene", fuzzing::RunScene},
+    {"data_asset", fuzzing::RunDataAsset}, {"project_settings", fuzzing::RunProjectSettings},
+    {"game_start", fuzzing::RunGameStart},
 };
 
 fs::path CorpusDir(const char* target) {

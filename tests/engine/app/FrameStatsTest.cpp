@@ -112,6 +112,49 @@ TEST(FrameStatsTest, ReportHasEveryFigureAndNullForTheUnmeasured) {
     EXPECT_DOUBLE_EQ(j["levelLoadMsMax"].get<double>(), 9.5);
 }
 
+// A run of thousands of levels keeps no per-frame list: past its exact window a distribution
+// keeps bins, and its figures stay within half a percent; whole counts stay exact.
+TEST(DistributionTest, PastTheExactWindowFiguresStayWithinHalfAPercent) {
+    Distribution sim, counts;
+    std::vector<double> all;
+    const size_t n = 4 * Distribution::kExactValues;
+    for (size_t i = 0; i < n; ++i) {
+        // A spread of frame times with a slow tail, in no order.
+        const double ms =
+            0.02 + 0.00001 * static_cast<double>((i * 7919) % 5000) + (i % 97 == 0 ? 1.5 : 0.0);
+        sim.Add(ms);
+        all.push_back(ms);
+        counts.Add(i % 50 == 0 ? 3 : 0);  // allocations: mostly none
+    }
+    EXPECT_FALSE(sim.exact());
+    EXPECT_EQ(sim.count(), n);
+    for (double p : {50.0, 90.0, 99.0, 100.0}) {
+        SCOPED_TRACE(p);
+        const double want = Distribution::PercentileOf(all, p).value();
+        EXPECT_NEAR(sim.Percentile(p).value(), want, 0.005 * want);
+    }
+    const double median = Distribution::MedianOf(all).value();
+    EXPECT_NEAR(sim.Median().value(), median, 0.005 * median);
+    EXPECT_DOUBLE_EQ(counts.Median().value(), 0);
+    EXPECT_DOUBLE_EQ(counts.Percentile(99).value(), 3);
+    sim.Clear();
+    EXPECT_EQ(sim.Median(), std::nullopt);
+    EXPECT_TRUE(sim.exact());
+}
+
+TEST(FrameStatsTest, ASegmentHasTheFiguresOfItsOwnFrames) {
+    FrameStats stats(0);
+    for (int i = 0; i < 10; ++i) stats.RecordFrame(1, 0);
+    stats.BeginSegment();
+    for (int i = 0; i < 5; ++i) stats.RecordFrame(3, 0);
+    EXPECT_DOUBLE_EQ(stats.SegmentSimMsMedian().value(), 3);
+    EXPECT_DOUBLE_EQ(stats.SegmentSimMsP99().value(), 3);
+    EXPECT_DOUBLE_EQ(stats.SimMsMedian().value(), 1);
+    EXPECT_EQ(stats.frameCount(), 15);
+    stats.BeginSegment();
+    EXPECT_EQ(stats.SegmentSimMsMedian(), std::nullopt);
+}
+
 TEST(FrameStatsTest, LoadTimerRecordsWhenTheScopeEnds) {
     FrameStats stats;
     {

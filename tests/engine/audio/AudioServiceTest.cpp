@@ -105,6 +105,23 @@ TEST_F(AudioServiceTest, PositionedSoundFollowsItsNode) {
     EXPECT_EQ(last.position, glm::vec3(4, 5, 6));
 }
 
+// A long headless run plays sounds for hours: the recorder keeps a window of the latest calls
+// and a count of all, and forgets voices that have ended.
+TEST_F(AudioServiceTest, TheRecorderKeepsABoundedWindowOfTheLatestCalls) {
+    engine::GameObject* door = engine::GameObject::Create("Door");
+    const int calls = 3 * static_cast<int>(RecordingAudioBackend::kMaxLogged);
+    for (int i = 0; i < calls; ++i) {
+        audio->PlaySound(beep.get(), 0.5f, false, i % 2 ? door->transform() : nullptr);
+        world.Step(1.f / 60);
+    }
+    const int last = audio->PlaySound(loop.get(), 0.25f);
+    EXPECT_EQ(rec->log().size(), RecordingAudioBackend::kMaxLogged);
+    EXPECT_GE(rec->loggedCount(), calls + 1);
+    EXPECT_EQ(rec->log().back().id, last);
+    EXPECT_EQ(rec->log().back().clip, "loop");
+    EXPECT_LE(rec->playingCount(), 61);  // the beeps of the last second, and the loop
+}
+
 TEST_F(AudioServiceTest, NothingPlaysWithoutAClipOrWithABadCategory) {
     EXPECT_EQ(audio->PlaySound(nullptr), 0);
     EXPECT_TRUE(rec->log().empty());

@@ -1,5 +1,7 @@
 // Data files: binding by name, references by path and across files, authored events, errors
 // that name the file and the JSON path; scenes in build order and the scene switch.
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -167,7 +169,30 @@ TEST_F(DataTest, BadInputNamesTheFileAndThePath) {
         {"climbing out",
          R"({"components": [{"type": "Clicker", "fields": {"settings": {"asset": "../x.json"}}}]})",
          "", "may not leave the assets folder"},
+        // Numbers a float cannot hold are refused wherever a float is read.
+        {"position beyond a float", R"({"children": [{"position": [0, 1e39, 0]}]})",
+         "/children/0/position/1", "beyond what a float holds"},
+        {"scale beyond a float", R"({"scale": -1e300})", "/scale", "beyond what a float holds"},
+        {"float field beyond a float",
+         R"({"components": [{"type": "Clicker", "fields": {"settings": {"type": "Settings",
+             "fields": {"rows": [{"value": 1e308}]}}}}]})",
+         "/components/0/fields/settings/fields/rows/0/value", "beyond what a float holds"},
+        {"whole number beyond its type",
+         R"({"components": [{"type": "Clicker", "fields": {"settings": {"type": "Settings",
+             "fields": {"rows": [{"price": 10000000000}]}}}}]})",
+         "/components/0/fields/settings/fields/rows/0/price", "out of range"},
+        // A reference to a file that is not there names the file holding it and the field, and
+        // the file it names.
+        {"dangling asset",
+         R"({"components": [{"type": "Clicker", "fields": {"settings": {"asset": "gone.json"}}}]})",
+         "/components/0/fields/settings", "gone.json: no such file"},
+        {"dangling instance", R"({"children": [{"name": "A"}, {"instance": "gone.json"}]})",
+         "/children/1/instance", "gone.json: no such file"},
+        {"not a regular file", R"({"instance": "pipe.json"})", "/instance",
+         "pipe.json: not a regular file"},
     };
+    // A FIFO would block the reader forever.
+    ASSERT_EQ(::mkfifo((dir / "pipe.json").c_str(), 0600), 0);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string file = std::string("bad_") + c.name + ".json";

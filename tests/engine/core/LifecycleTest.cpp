@@ -264,3 +264,33 @@ TEST_F(LifecycleTest, ThrowingAwakeIsLoggedAndTheRestGoesOn) {
 }
 
 }  // namespace
+
+namespace {
+
+// Systems torn down with the world look each other up from their destructors: one made first
+// (an older one) asks for one made later, which the world destroys before it.
+struct LaterSystem : WorldSystem {
+    int value = 7;
+};
+struct EarlierSystem : WorldSystem {
+    World* world = nullptr;
+    int* seenOnTeardown = nullptr;
+    ~EarlierSystem() override {
+        LaterSystem* later = world->FindSystem<LaterSystem>();
+        *seenOnTeardown = later ? later->value : -1;
+    }
+};
+
+}  // namespace
+
+TEST(WorldTeardown, ASystemGoneBeforeAnotherIsNotFoundByIt) {
+    int seen = 0;
+    {
+        World world;
+        EarlierSystem& earlier = world.GetSystem<EarlierSystem>();
+        earlier.world = &world;
+        earlier.seenOnTeardown = &seen;
+        world.GetSystem<LaterSystem>();
+    }
+    EXPECT_EQ(seen, -1) << "the later system was destroyed first and must not be found";
+}

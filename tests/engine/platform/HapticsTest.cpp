@@ -75,11 +75,15 @@ TEST_F(HapticsTest, InstalledBackendReceivesThePresets) {
     EXPECT_EQ(Haptics::Recorder()->TotalCount(), 0);
 }
 
-TEST_F(HapticsTest, RecorderStopsListingAtItsCapButKeepsCounting) {
-    const int plays = static_cast<int>(RecordingHapticsBackend::kMaxKept) + 10;
+TEST_F(HapticsTest, RecorderKeepsAWindowOfTheLatestAndCountsThemAll) {
+    const int plays = 3 * static_cast<int>(RecordingHapticsBackend::kMaxKept);
     for (int i = 0; i < plays; ++i) Haptics::LightImpact();
-    EXPECT_EQ(Haptics::Recorder()->Played().size(), RecordingHapticsBackend::kMaxKept);
+    Haptics::RigidImpact();
+    const auto played = Haptics::Recorder()->Played();
+    EXPECT_EQ(played.size(), RecordingHapticsBackend::kMaxKept);
+    EXPECT_EQ(played.back(), Preset::RigidImpact);  // the latest, not the first ones
     EXPECT_EQ(Haptics::Recorder()->Count(Preset::LightImpact), plays);
+    EXPECT_EQ(Haptics::Recorder()->TotalCount(), plays + 1);
 }
 
 }  // namespace

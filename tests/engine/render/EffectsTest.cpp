@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderEffectsSystem.h"
 #include "engine/render/TrailRenderer.h"
 #include "tests/engine/render/RenderTestFixture.h"
 
@@ -89,6 +90,59 @@ TEST_F(EffectsTest, PlayOnAwakeWaitsForActivationAndNotForPlay) {
     EXPECT_TRUE(pooled->isPlaying());
     Step(5);
     EXPECT_GT(pooled->particleCount(), 0);
+}
+
+TEST_F(EffectsTest, AOneShotReportsOnceThatItFinishedAndStopReportsNothing) {
+    ParticleSystem* fx = Effect(R"({"loop": false, "duration": 0.1, "rateOverTime": 0,
+        "startLifetime": [0.2, 0.2], "bursts": [{"time": 0, "count": 4}]})");
+    ParticleSystem* looping = Effect(R"({"duration": 0.1, "startLifetime": [0.05, 0.05]})");
+    int finished = 0, loopFinished = 0;
+    fx->finished.Add(nullptr, [&] { ++finished; });
+    looping->finished.Add(nullptr, [&] { ++loopFinished; });
+    Step(12);  // 0.2 s: the burst's particles still live
+    EXPECT_EQ(finished, 0);
+    Step(10);
+    EXPECT_EQ(finished, 1);
+    EXPECT_FALSE(fx->isPlaying());
+    Step(30);
+    EXPECT_EQ(finished, 1);  // once per play
+    fx->Play();
+    Step(30);
+    EXPECT_EQ(finished, 2);
+    fx->Play();
+    Step(2);
+    fx->Stop(true);  // stopped from outside: not finished by itself
+    Step(30);
+    EXPECT_EQ(finished, 2);
+    EXPECT_EQ(loopFinished, 0);
+}
+
+TEST_F(EffectsTest, AnEffectSwitchedOffWhileTheOthersRunLeavesThemRunning) {
+    // The first effect's end switches off its own object during the particle phase; the
+    // effects after it are still simulated in that pass, and every effect counted stays so.
+    ParticleSystem* first = Effect(R"({"loop": false, "duration": 0.05, "rateOverTime": 0,
+        "startLifetime": [0.05, 0.05], "bursts": [{"time": 0, "count": 1}]})");
+    const Handle<GameObject> firstObject(first->gameObject());
+    first->finished.Add(first, [firstObject] { firstObject->SetActive(false); });
+    std::vector<ParticleSystem*> others;
+    for (int i = 0; i < 3; ++i) others.push_back(Effect(R"({"rateOverTime": 60})"));
+    auto& effects = RenderEffectsSystem::Get();
+    EXPECT_EQ(effects.particleSystemCount(), 4);
+    for (int frame = 0; frame < 12; ++frame) {
+        std::vector<float> before;
+        for (ParticleSystem* o : others) before.push_back(o->time());
+        Step(1);
+        for (size_t i = 0; i < others.size(); ++i) EXPECT_GT(others[i]->time(), before[i]) << frame;
+    }
+    EXPECT_FALSE(firstObject->activeSelf());
+    EXPECT_EQ(effects.particleSystemCount(), 3);
+    // On and off many times: still one entry each.
+    for (int i = 0; i < 100; ++i) {
+        others[0]->gameObject()->SetActive(false);
+        others[0]->gameObject()->SetActive(true);
+    }
+    Step(1);
+    EXPECT_EQ(effects.particleSystemCount(), 3);
 }
 
 TEST_F(EffectsTest, TrailLeavesPointsThatFadeAfterItsTimeAndClears) {

@@ -68,6 +68,26 @@ TEST_F(MaterialTest, ClonesGetTheirOwnCopiesAndDestroyedRenderersFreeTheirs) {
     EXPECT_TRUE(Handle<Material>(glow));
 }
 
+// A renderer that was never active (a hidden part of a level) gets no OnDestroy, yet code may
+// have asked it for its materials: its copies still go with it, or every level would leave a
+// set behind.
+TEST_F(MaterialTest, ARendererThatNeverWokeFreesItsCopiesToo) {
+    const size_t start = ObjectTable::LiveCount();
+    GameObject* level = world->CreateObject("Level");
+    GameObject* hidden = world->CreateObject("Hidden", level->transform());
+    hidden->SetActive(false);
+    auto* r = hidden->AddComponent<MeshRenderer>();
+    r->SetSharedMaterials({Handle<Material>(glow), Handle<Material>(green)});
+    const size_t before = ObjectTable::LiveCount();
+    Handle<Material> own = r->material();
+    ASSERT_TRUE(own);
+    EXPECT_EQ(ObjectTable::LiveCount(), before + 2);
+    world->Destroy(level);
+    Step(2);
+    EXPECT_FALSE(own);
+    EXPECT_EQ(ObjectTable::LiveCount(), start);  // the objects, the renderer and its copies
+}
+
 TEST_F(MaterialTest, SwappingASharedSlotArrayChangesOnlyThatRenderer) {
     MeshRenderer* door = Renderer("Door", {glow, red});
     MeshRenderer* other = Renderer("Other", {glow, red});

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "engine/core/MathUtil.h"
+#include "engine/render/ParticleSystem.h"
 #include "game/combat/ObjectPooler.h"
 #include "game/combat/PoolObject.h"
 #include "tests/engine/platform/TempDir.h"
@@ -139,6 +140,46 @@ TEST_F(ObjectPoolerTest, DelayedReturnAndItsCancellation) {
     EXPECT_TRUE(b->gameObject()->activeSelf());
     engine::RoutineHandle none;
     ObjectPooler::StopAddPool(none);  // ignored
+}
+
+// An effect handed out and never switched off by its user (explosions, fireworks) goes back to
+// its pool once it has played: a thousand uses of an Expand pool of 3 clone nothing.
+TEST_F(ObjectPoolerTest, FinishedEffectsGoBackToTheirPool) {
+    auto* burst = TemplateFromJson(R"({"name": "Boom", "components": [{"type": "ParticleSystem",
+        "fields": {"loop": false, "duration": 0.1, "rateOverTime": 0, "startLifetime": [0.1, 0.1],
+        "bursts": [{"time": 0, "count": 5}]}}]})")
+                      ->GetComponent<engine::ParticleSystem>();
+    ObjectPoolItem<engine::ParticleSystem> item;
+    item.tag = "Boom";
+    item.objectToPool = burst;
+    item.amountToPool = 3;
+    item.expandType = ExpandType::Expand;
+    ObjectPooler::CreatePoolObject(item, engine::ParticleSystem::StaticType());
+    for (int use = 0; use < 1000; ++use) {
+        auto* fx = ObjectPooler::GetPoolObject<engine::ParticleSystem>("Boom", {0, 0, 1}, {});
+        ASSERT_NE(fx, nullptr);
+        EXPECT_TRUE(fx->isPlaying());
+        Step(use % 7 == 0 ? 20 : 2);  // some finish before the next use, most overlap
+    }
+    Step(20);
+    const auto& effects = ObjectPooler::pools().at("Boom").poolObjects;
+    EXPECT_LE(effects.size(), 8u);
+    for (const auto& h : effects) EXPECT_FALSE(h->gameObject()->activeSelf());
+    EXPECT_EQ(world->FindObjectsOfType<engine::ParticleSystem>(true).size(), effects.size());
+}
+
+// No pool grows past its cap: a definition asking for more is filled to the cap, and an Expand
+// pool at the cap recycles its oldest object.
+TEST_F(ObjectPoolerTest, PoolsStopAtTheirCap) {
+    const int cap = ObjectPooler::kMaxPoolSize;
+    MakePool(ExpandType::Expand, cap + 50);
+    EXPECT_EQ(List().size(), static_cast<size_t>(cap));
+    Spark* oldest = Take();
+    for (int i = 1; i < cap; ++i) Take();
+    EXPECT_EQ(Take(), oldest);
+    EXPECT_EQ(List().size(), static_cast<size_t>(cap));
+    MakePool(ExpandType::Expand, 10);  // a second definition of the same tag adds nothing more
+    EXPECT_EQ(List().size(), static_cast<size_t>(cap));
 }
 
 // Definitions read from the resources folder: two of the same tag share one pool, the first
