@@ -2,14 +2,15 @@
 """Prints one table of the benchmark and bot-run figures with their goals beside them.
 
     bench/table.py --goals bench/goals.json --results DIR [--report FILE] [--window-report FILE]
-                   [--long-report FILE --resumed-report FILE]
+                   [--long-report FILE --resumed-report FILE] [--web FILE]
 
 DIR holds bench_<program>.json files written by Google Benchmark's --benchmark_out. The reports
 are the game's --report files: one headless bot run over all levels, optionally a short run
 in a window, and the long session: one process playing 2,000 levels and a fresh process
-resumed on its saves 100 levels before its end, playing those 100 again. A figure that is
-missing (a program that did not run, no display for the window) is shown as "not run". Exits 0;
-with --strict, exits 1 when a measured figure misses its goal.
+resumed on its saves 100 levels before its end, playing those 100 again. --web is the web
+build's figures (tests/web/bench.mjs). A figure that is missing (a program that did not run, no
+display for the window) is shown as "not run". Exits 0; with --strict, exits 1 when a measured
+figure misses its goal.
 """
 import argparse
 import json
@@ -125,6 +126,21 @@ def long_figures(long_run, resumed, window=100):
     return figures
 
 
+def web_figures(web):
+    """The web build's figures by the dotted names goals.json uses."""
+    figures = {}
+    for key, value in web.items():
+        if isinstance(value, dict):
+            for inner, v in value.items():
+                if isinstance(v, (int, float)) and not isinstance(v, bool):
+                    figures[key + "." + inner] = (float(v), "")
+        elif isinstance(value, (int, float)) and not isinstance(value, bool):
+            figures[key] = (float(value), "")
+    if "downloadBytes" in web:
+        figures["downloadMB"] = (web["downloadBytes"] / 1e6, "")
+    return figures
+
+
 def fmt(value, unit):
     if value is None:
         return "not run"
@@ -161,6 +177,7 @@ def main():
     parser.add_argument("--only", help="show only the rows whose value starts with this")
     parser.add_argument("--long-report")
     parser.add_argument("--resumed-report")
+    parser.add_argument("--web")
     parser.add_argument("--strict", action="store_true")
     args = parser.parse_args()
 
@@ -184,6 +201,10 @@ def main():
                   long_session if row["value"].startswith("long.") else run)
         value, where = source.get(row["value"], (None, ""))
         rows.append((row["figure"], value, row, where or "bot run"))
+    web = web_figures(load(args.web)) if args.web and os.path.exists(args.web) else {}
+    for row in goals.get("web", []):
+        value, where = web.get(row["value"], (None, ""))
+        rows.append((row["figure"], value, row, where or "web build"))
 
     if args.only:
         rows = [r for r in rows if r[2]["value"].startswith(args.only)]

@@ -31,6 +31,10 @@ if(NOT TARGET Spark::Bullet)
   endif()
 endif()
 
+# The GL the renderer and the window draw with: libepoxy here, WebGL 2 in the web build.
+add_library(Spark::GL INTERFACE IMPORTED)
+target_link_libraries(Spark::GL INTERFACE PkgConfig::EPOXY)
+
 # stb ships as headers under /usr/include/stb.
 find_path(STB_INCLUDE_DIR stb_image.h PATH_SUFFIXES stb REQUIRED)
 add_library(Spark::stb INTERFACE IMPORTED)

@@ -1,10 +1,15 @@
-# spark_module(NAME DIRS dir... DEPS ... PRIVATE_DEPS ...): a static library of every .cpp
-# directly inside the given folders. Each engine subsystem is its own library, so a broken file
-# in one folder never stops another folder's tests from building.
+# spark_module(NAME DIRS dir... [WEB_DIRS dir...] DEPS ... PRIVATE_DEPS ...): a static library
+# of every .cpp directly inside the given folders; WEB_DIRS are compiled in the web build only
+# (the browser's side of a platform seam). Each engine subsystem is its own library, so a broken
+# file in one folder never stops another folder's tests from building.
 function(spark_module name)
-  cmake_parse_arguments(ARG "RECURSE" "" "DIRS;DEPS;PRIVATE_DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "RECURSE" "" "DIRS;WEB_DIRS;DEPS;PRIVATE_DEPS" ${ARGN})
   set(sources)
-  foreach(dir ${ARG_DIRS})
+  set(dirs ${ARG_DIRS})
+  if(EMSCRIPTEN)
+    list(APPEND dirs ${ARG_WEB_DIRS})
+  endif()
+  foreach(dir ${dirs})
     if(ARG_RECURSE)
       file(GLOB_RECURSE found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.cpp)
     else()

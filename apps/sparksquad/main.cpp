@@ -8,6 +8,7 @@
 #include <string>
 
 #include "apps/sparksquad/CommandLine.h"
+#include "apps/sparksquad/GameSetup.h"
 #include "apps/sparksquad/Replays.h"
 #include "apps/sparksquad/RunLoop.h"
 #include "engine/app/EngineTypes.h"
@@ -17,9 +18,6 @@
 #include "engine/core/Random.h"
 #include "engine/core/Serialization.h"
 #include "engine/core/World.h"
-#include "engine/platform/DataDir.h"
-#include "engine/platform/PlayerPrefs.h"
-#include "engine/platform/PublisherSdk.h"
 #include "engine/platform/StopSignals.h"
 #include "engine/replay/ReplayPlayer.h"
 #include "engine/window/DesktopApp.h"
@@ -63,38 +61,6 @@ int CheckRequest(const Options& o) {
     return 0;
 }
 
-// The save store and the analytics log in the data folder. A folder that cannot be written
-// is said once, by the store; the analytics log then keeps its notices in memory quietly.
-void OpenDataFolder(const Options& o) {
-    const auto dataDir = engine::DataDir::Resolve(o.dataDir);
-    engine::PlayerPrefs::Open(dataDir);
-    std::error_code error;
-    if (engine::DataDir::CanWrite(dataDir, error)) engine::PublisherSdk::OpenLog(dataDir);
-}
-
-// The F1 console lists the game's debug options by category: a button per operation, an
-// integer field and button per integer property (the field follows the property: the level
-// field shows the level the game is on). Each press is noted for a recording.
-void AddDebugOptionsToConsole(engine::DebugConsole& console, game::DebugOptions& options) {
-    game::DebugOptions::SetCurrent(&options);
-    for (const auto& m : game::DebugOptions::Members()) {
-        const std::string name = m.name;
-        if (m.kind == game::DebugOptions::Member::Kind::Operation) {
-            console.AddAction(m.category, name, [&options, name] {
-                sparksquad::NoteConsoleAction(name, std::nullopt);
-                options.Invoke(name, std::nullopt);
-            });
-        } else {
-            console.AddIntProperty(
-                m.category, name, [&options] { return options.JumpToLevel(); },
-                [&options, name](int v) {
-                    sparksquad::NoteConsoleAction(name, std::to_string(v));
-                    options.Invoke(name, std::to_string(v));
-                });
-        }
-    }
-}
-
 // A replay's window plays the recorded input on the recorded screen: the live pointer, the
 // window's own size and the console's game options (which would change the run) stay out.
 std::unique_ptr<engine::DesktopApp> OpenWindow(const Options& o, bool replay) {
@@ -108,7 +74,7 @@ std::unique_ptr<engine::DesktopApp> OpenWindow(const Options& o, bool replay) {
     desktop->Open(o.window.OpenSize().x, o.window.OpenSize().y, wo);
     if (!replay) {
         static game::DebugOptions debugOptions;
-        AddDebugOptionsToConsole(desktop->console(), debugOptions);
+        sparksquad::AddDebugOptionsToConsole(desktop->console(), debugOptions);
         sparksquad::AddRecordingToConsole(desktop->console(), *desktop, o);
     }
     return desktop;
@@ -181,7 +147,7 @@ int Run(const Options& o, engine::DesktopApp* desktop, sparksquad::Playback* pla
     for (;;) {
         if (std::optional<int> rc = RunOnce(o, desktop, playback)) return *rc;
         sparksquad::PrepareFreshStart(o, desktop);
-        OpenDataFolder(o);
+        sparksquad::OpenDataFolder(o);
     }
 }
 
@@ -208,7 +174,7 @@ int main(int argc, char** argv) {
         std::string error;
         if (!playback->OpenSaves(error)) return Refuse(kFailed, "cannot replay: {}", error);
     } else {
-        OpenDataFolder(o);
+        sparksquad::OpenDataFolder(o);
         if (o.seed) engine::Random::InitState(*o.seed);
     }
 

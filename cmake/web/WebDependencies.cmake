@@ -69,6 +69,9 @@ endfunction()
 add_library(Spark::WebGL2 INTERFACE IMPORTED GLOBAL)
 set_target_properties(Spark::WebGL2 PROPERTIES
   INTERFACE_LINK_OPTIONS "-sUSE_WEBGL2=1;-sFULL_ES3=1")
+# The name the engine links for its GL, as in cmake/Dependencies.cmake.
+add_library(Spark::GL INTERFACE IMPORTED GLOBAL)
+set_target_properties(Spark::GL PROPERTIES INTERFACE_LINK_LIBRARIES Spark::WebGL2)
 
 # emcc puts its own SDL 1 headers (an SDL.h, SDL_mixer.h and SDL_ttf.h among them) on every
 # compile's include path, after the targets' folders: code that uses SDL must link these targets

@@ -3,7 +3,7 @@
 // index buffer, re-uploaded when the mesh's version changes. Each vertex array also reads the
 // renderer's per-instance stream (model matrix, colour, emission) from the instance buffer,
 // which the scene renderer re-points per batch with BindInstances().
-#include <epoxy/gl.h>
+#include "engine/gl/GlApi.h"
 
 #include <cstdint>
 #include <glm/glm.hpp>

@@ -1,6 +1,7 @@
 #include "engine/gl/GlShader.h"
 
 #include <stdexcept>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -22,9 +23,21 @@ std::string InfoLog(GLuint id, bool program) {
     return std::string(log.data());
 }
 
+// The source with its "#version" line (if any) replaced by the target's header.
+std::string ForTarget(const char* source) {
+    std::string_view body(source);
+    if (body.substr(0, 8) == "#version") {
+        const size_t end = body.find('\n');
+        body = end == std::string_view::npos ? std::string_view() : body.substr(end + 1);
+    }
+    return std::string(glapi::kGlslHeader) + std::string(body);
+}
+
 GLuint Compile(const std::string& name, GLenum stage, const char* source) {
     GLuint s = glCreateShader(stage);
-    glShaderSource(s, 1, &source, nullptr);
+    const std::string text = ForTarget(source);
+    const char* lines = text.c_str();
+    glShaderSource(s, 1, &lines, nullptr);
     glCompileShader(s);
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);

@@ -1,6 +1,6 @@
 #pragma once
 // A linked GLSL program with its uniform locations looked up once by name.
-#include <epoxy/gl.h>
+#include "engine/gl/GlApi.h"
 
 #include <glm/glm.hpp>
 #include <string>
@@ -15,8 +15,9 @@ public:
     GlShader(const GlShader&) = delete;
     GlShader& operator=(const GlShader&) = delete;
 
-    // Compiles and links; throws std::runtime_error naming the program and quoting the driver's
-    // log when either stage or the link fails.
+    // Compiles and links. The sources are GLSL 3.30 core in the subset GLSL ES 3.00 shares;
+    // their "#version" line is replaced by glapi::kGlslHeader. Throws std::runtime_error naming
+    // the program and quoting the driver's log when either stage or the link fails.
     void Build(const std::string& name, const char* vertexSource, const char* fragmentSource);
     void Use() const { glUseProgram(_program); }
     GLuint program() const { return _program; }

@@ -1,7 +1,7 @@
 #pragma once
 // GPU copies of textures, uploaded on first use and again whenever a texture's version changes.
 // Entries of textures that no longer exist are dropped by Collect().
-#include <epoxy/gl.h>
+#include "engine/gl/GlApi.h"
 
 #include <cstdint>
 #include <unordered_map>

@@ -178,32 +178,42 @@ GLuint GlyphAtlas::texture() {
     if (!_texture) {
         glGenTextures(1, &_texture);
         glBindTexture(GL_TEXTURE_2D, _texture);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, _size, _size, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, _size, _size, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        // Sampled as white with the coverage in alpha.
-        const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
-        glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
         _dirty = true;
         _dirtyMinY = 0;
         _dirtyMaxY = _size;
     }
     if (_dirty) {
         glBindTexture(GL_TEXTURE_2D, _texture);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        const int rows = std::max(0, _dirtyMaxY - _dirtyMinY);
-        if (rows > 0) {
-            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, _dirtyMinY, _size, rows, GL_RED, GL_UNSIGNED_BYTE,
-                            &_pixels[static_cast<size_t>(_dirtyMinY) * _size]);
-        }
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        for (int y = _dirtyMinY; y < _dirtyMaxY; y += kUploadRows) {
+            const int rows = std::min(kUploadRows, _dirtyMaxY - y);
+            ExpandRows(y, rows);
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, _size, rows, GL_RGBA, GL_UNSIGNED_BYTE,
+                            _upload.data());
+        }
         _dirty = false;
         _dirtyMinY = _size;
         _dirtyMaxY = 0;
     }
     return _texture;
+}
+
+void GlyphAtlas::ExpandRows(int firstRow, int rows) {
+    const size_t count = static_cast<size_t>(rows) * _size;
+    _upload.resize(count * 4);
+    const uint8_t* coverage = &_pixels[static_cast<size_t>(firstRow) * _size];
+    for (size_t i = 0; i < count; ++i) {
+        _upload[i * 4 + 0] = 255;
+        _upload[i * 4 + 1] = 255;
+        _upload[i * 4 + 2] = 255;
+        _upload[i * 4 + 3] = coverage[i];
+    }
 }
 
 }  // namespace engine

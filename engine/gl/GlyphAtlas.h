@@ -1,9 +1,11 @@
 #pragma once
-// Glyphs rasterised by SDL_ttf into one shared atlas texture (alpha only; drawn white times the
-// vertex colour). Fonts are opened per file and pixel size; each glyph is rendered once, on
-// first use, and packed in shelves. When the atlas fills up it is cleared and refilled with the
-// glyphs asked for from then on, so text never stops drawing.
-#include <epoxy/gl.h>
+// Glyphs rasterised by SDL_ttf into one shared atlas texture, drawn white times the vertex
+// colour. The coverage is kept as one byte per pixel and uploaded as white RGBA with the
+// coverage in alpha (WebGL 2 has no texture swizzle to read a one-channel texture that way). Fonts
+// are opened per file and pixel size; each glyph is rendered once, on first use, and packed in
+// shelves. When the atlas fills up it is cleared and refilled with the glyphs asked for from then
+// on, so text never stops drawing.
+#include "engine/gl/GlApi.h"
 
 #include <cstdint>
 #include <glm/glm.hpp>
@@ -63,9 +65,14 @@ public:
 private:
     bool Pack(int w, int h, int& x, int& y);
     void Clear();
+    // Fills _upload with the RGBA form of `rows` coverage rows from `firstRow`.
+    void ExpandRows(int firstRow, int rows);
+    // Dirty rows go up in bands of this many, so the RGBA staging stays small.
+    static constexpr int kUploadRows = 64;
 
     int _size;
-    std::vector<uint8_t> _pixels;
+    std::vector<uint8_t> _pixels;  // coverage, one byte per pixel
+    std::vector<uint8_t> _upload;  // RGBA staging for one band of rows
     int _shelfX = 1, _shelfY = 1, _shelfHeight = 0;
     int _dirtyMinY = 0, _dirtyMaxY = 0;
     bool _dirty = true;

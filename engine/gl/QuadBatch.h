@@ -2,7 +2,7 @@
 // Batched textured, coloured triangles: UI images and texts, particles, world-space labels,
 // trails. Geometry collects until the texture changes or Flush() is called, then goes to the GPU
 // in one draw.
-#include <epoxy/gl.h>
+#include "engine/gl/GlApi.h"
 
 #include <glm/glm.hpp>
 #include <vector>

@@ -8,7 +8,7 @@
 // Lighting, per vertex: albedo × (ambient + directional colour × n·l) + emission, then fog by
 // distance. A scene with no light at all draws at full brightness so nothing vanishes in the
 // dark.
-#include <epoxy/gl.h>
+#include "engine/gl/GlApi.h"
 
 #include <glm/glm.hpp>
 #include <vector>

@@ -6,7 +6,7 @@
 // texture and a DEPTH_COMPONENT24 renderbuffer. (A textured quad rather than glBlitFramebuffer:
 // ES 3.0 refuses to blit into a multisampled framebuffer, which a WebGL canvas is unless asked
 // otherwise; in Mesa's software rasteriser the two cost about the same.)
-#include <epoxy/gl.h>
+#include "engine/gl/GlApi.h"
 
 #include <glm/vec2.hpp>
 

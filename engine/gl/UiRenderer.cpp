@@ -1,6 +1,6 @@
 #include "engine/gl/UiRenderer.h"
 
-#include <epoxy/gl.h>
+#include "engine/gl/GlApi.h"
 
 #include <algorithm>
 #include <cmath>

@@ -12,6 +12,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/DataDir.h"
+#include "engine/platform/DataFolderSync.h"
 
 namespace engine {
 
@@ -250,7 +251,10 @@ void KeyValueStore::Open(const std::filesystem::path& file) {
 
     std::string reason;
     int rc = TryOpenFile(file, reason);
-    if (rc == SQLITE_OK) return;
+    if (rc == SQLITE_OK) {
+        DataFolderSync::Committed();  // a new file, or one switched to the write-ahead log
+        return;
+    }
 
     if (BlamesTheFile(rc)) {
         std::string renameReason;
@@ -269,7 +273,10 @@ void KeyValueStore::Open(const std::filesystem::path& file) {
             "save store: {} is not a usable save file ({}); moved it to {} and starting "
             "with defaults",
             file.string(), reason, aside.string());
-        if ((rc = TryOpenFile(file, reason)) == SQLITE_OK) return;
+        if ((rc = TryOpenFile(file, reason)) == SQLITE_OK) {
+            DataFolderSync::Committed();
+            return;
+        }
     }
     // The file is sound (or absent) but cannot be written here: a read-only file or folder, a
     // full disk, a journal that is not a plain file, or another running copy holding the lock.
@@ -438,7 +445,9 @@ void KeyValueStore::Checkpoint() {
     // RESTART: the log's next sets start again at its beginning, in the space it already has,
     // so on a nearly full disk the log never needs more room than one level's sets. A failed
     // checkpoint loses nothing: the sets stay in the log.
-    sqlite3_wal_checkpoint_v2(_db, nullptr, SQLITE_CHECKPOINT_RESTART, nullptr, nullptr);
+    if (sqlite3_wal_checkpoint_v2(_db, nullptr, SQLITE_CHECKPOINT_RESTART, nullptr, nullptr) ==
+        SQLITE_OK)
+        DataFolderSync::Committed();
 }
 
 bool KeyValueStore::Prepare(std::string& reason) {
@@ -675,7 +684,10 @@ void KeyValueStore::Write(sqlite3_stmt* KeyValueStore::*statement, const char* w
             sqlite3_stmt* current = this->*statement;
             StatementUse use(current);
             bind(current);
-            if ((rc = sqlite3_step(current)) == SQLITE_DONE) return;
+            if ((rc = sqlite3_step(current)) == SQLITE_DONE) {
+                if (_persistent) DataFolderSync::Committed();
+                return;
+            }
             reason = sqlite3_errmsg(_db);
         }
         if (!_persistent) {

@@ -17,6 +17,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Statics.h"
 #include "engine/platform/DataDir.h"
+#include "engine/platform/DataFolderSync.h"
 
 namespace engine {
 
@@ -116,7 +117,9 @@ void WriteLine(State& state, const PublisherSdk::Notice& notice) {
         CloseLog(state);
         Log::Warning("publisher sdk: writing {} failed; notices are kept in memory only",
                      state.logFile.string());
+        return;
     }
+    DataFolderSync::Committed();
 }
 
 void Record(PublisherSdk::Notice::Kind kind, int level, std::function<void()> onDone,

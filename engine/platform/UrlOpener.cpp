@@ -1,8 +1,12 @@
 #include "engine/platform/UrlOpener.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#else
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <cstdio>
@@ -227,6 +231,27 @@ bool CheckRest(std::string_view rest, std::string& reason) {
     return true;
 }
 
+#ifdef __EMSCRIPTEN__
+// In a page the address opens in a new tab, detached from the game's page (noopener), so the
+// game keeps running behind it.
+// With noopener, window.open returns null even when the tab opened: only a throw is a failure.
+// clang-format off
+EM_JS(int, OpenInNewTab, (const char* url), {
+    try {
+        window.open(UTF8ToString(url), "_blank", "noopener,noreferrer");
+        return 1;
+    } catch (e) {
+        return 0;
+    }
+});
+// clang-format on
+
+bool Launch(const std::string&, const std::string& url) {
+    if (!OpenInNewTab(url.c_str())) return false;
+    Log::Info("url opener: opening {}", url);
+    return true;
+}
+#else
 // Finds the program on PATH (or takes it as given when it names a path).
 std::string ResolveProgram(const std::string& program) {
     if (program.find('/') != std::string::npos) {
@@ -289,6 +314,8 @@ bool Launch(const std::string& program, const std::string& url) {
     Log::Info("url opener: opening {}", url);
     return true;
 }
+
+#endif
 
 }  // namespace
 

@@ -2,7 +2,8 @@
 // Opens a web page in the desktop's browser (the settings' privacy-policy link). Only plain
 // http and https addresses with a well-formed host pass; everything else is refused with one
 // log line. The opener (xdg-open by default) is started with fork and exec and the address as
-// its single argument, never through a shell, and the game does not wait for it.
+// its single argument, never through a shell, and the game does not wait for it. In a browser
+// the address opens in a new tab instead (the same checks first).
 #include <string>
 #include <string_view>
 #include <vector>

@@ -11,6 +11,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/gl/GlApi.h"
 
 namespace engine {
 
@@ -237,15 +238,23 @@ void DebugConsole::Run(Entry& e, const std::string& argument) {
     }
 }
 
-void DebugConsole::Init(SDL_Window* window, void* glContext) {
+void DebugConsole::Init(SDL_Window* window, void* glContext, float scale) {
     if (_initialised) return;
     IMGUI_CHECKVERSION();
     ImGui::CreateContext();
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;  // no imgui.ini next to the game
     ImGui::StyleColorsDark();
+    // ImGui lays out in window points and draws at the drawable's density; a font rasterised
+    // at the density and shown at 1/scale keeps its size and stays sharp.
+    if (scale > 1.f) {
+        ImFontConfig font;
+        font.SizePixels = 13.f * scale;
+        io.Fonts->AddFontDefault(&font);
+        io.FontGlobalScale = 1.f / scale;
+    }
     ImGui_ImplSDL2_InitForOpenGL(window, glContext);
-    ImGui_ImplOpenGL3_Init("#version 330 core");
+    ImGui_ImplOpenGL3_Init(glapi::kGlslVersion);
     _initialised = true;
 }
 
@@ -284,8 +293,12 @@ void DebugConsole::Draw(float frameMs, float renderMs) {
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
+    // At most the screen less a margin: a phone's page is narrower than the console.
+    const ImVec2 screen = ImGui::GetIO().DisplaySize;
     ImGui::SetNextWindowPos(ImVec2(10, 10), ImGuiCond_FirstUseEver);
-    ImGui::SetNextWindowSize(ImVec2(420, 560), ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowSize(
+        ImVec2(std::min(420.f, screen.x - 20.f), std::min(560.f, screen.y - 20.f)),
+        ImGuiCond_FirstUseEver);
     if (ImGui::Begin("Debug console (F1)", &visible)) {
         ImGui::Text("frame %.2f ms   render %.2f ms", frameMs, renderMs);
         ImGui::Checkbox("Debug view (lines)", &debugView);

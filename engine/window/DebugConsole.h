@@ -53,8 +53,9 @@ public:
     bool Invoke(const std::string& category, const std::string& label,
                 const std::string& argument = "");
 
-    // ImGui lifecycle, on the window's GL context.
-    void Init(SDL_Window* window, void* glContext);
+    // ImGui lifecycle, on the window's GL context. `scale` is the drawable pixels per window
+    // point (a browser's pixel ratio): the console's font is made for that density.
+    void Init(SDL_Window* window, void* glContext, float scale = 1.f);
     void Shutdown();
     bool initialised() const { return _initialised; }
     // True when ImGui used the event (the game should not also get it).

@@ -1,7 +1,7 @@
 #include "engine/window/DesktopApp.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
+#include "engine/gl/GlApi.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -77,7 +77,8 @@ void DesktopApp::Open(int width, int height, const Options& options) {
     wo.hidden = options.hidden;
     _window = Window::Open(wo);
     _renderer = std::make_unique<GlRenderer>();
-    _console.Init(_window->sdl(), _window->glContext());
+    if (options.debugConsole)
+        _console.Init(_window->sdl(), _window->glContext(), options.consoleScale);
     InstallBackends();
     ApplySize();
     const glm::ivec2 scene =
@@ -155,7 +156,8 @@ void DesktopApp::PollEvents() {
             ApplySize();
         }
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE) _quit = true;
-        if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_F1 && !e.key.repeat) {
+        if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_F1 && !e.key.repeat &&
+            _console.initialised()) {
             _console.Toggle();
             continue;
         }
@@ -181,7 +183,7 @@ void DesktopApp::RenderFrame() {
         ApplySize();
     const uint64_t t0 = SDL_GetPerformanceCounter();
     _renderer->Render(*world, d.x, d.y, _console.debugView);
-    glFinish();
+    if (!_options.externallyPaced) glFinish();
     _lastRenderMs = static_cast<float>((SDL_GetPerformanceCounter() - t0) * 1000.0 /
                                        static_cast<double>(SDL_GetPerformanceFrequency()));
     if (_renderMs.size() < kRenderSamples) {
@@ -215,7 +217,10 @@ bool DesktopApp::Frame() {
     }
     _window->Swap();
     ++_frames;
-    if (_frameClock) {
+    _lastWorkMs = static_cast<float>((SDL_GetPerformanceCounter() - frameStart) * 1000.0 / freq);
+    if (_options.externallyPaced) {
+        // The browser's next animation frame is the wait.
+    } else if (_frameClock) {
         // As long as the recorded frame took.
         while ((SDL_GetPerformanceCounter() - frameStart) / freq < dt) {
             const double left = dt - (SDL_GetPerformanceCounter() - frameStart) / freq;

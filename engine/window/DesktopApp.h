@@ -50,6 +50,14 @@ public:
         // caller keeps Screen as it wants it (a replay plays on its recorded screen) and the
         // window only draws into whatever size it has.
         bool screenFromWindow = true;
+        // The F1 debug console; off leaves it out entirely (F1 does nothing).
+        bool debugConsole = true;
+        // Drawable pixels per window point, for the console's font (a page's pixel ratio).
+        float consoleScale = 1.f;
+        // The caller paces frames (a browser's animation frames): Frame() neither waits for the
+        // target frame rate nor waits for the GPU (glFinish), and the render time measured is
+        // the time to submit the frame.
+        bool externallyPaced = false;
     };
 
     DesktopApp();
@@ -103,15 +111,19 @@ public:
     void ShowError(const std::string& title, const std::string& text);
 
     DebugConsole& console() { return _console; }
+    const DebugConsole& console() const { return _console; }
     Window* window() const { return _window.get(); }
     GlRenderer* renderer() const { return _renderer.get(); }
     // Debug lines shown (the console's switch).
     bool debugView() const { return _console.debugView; }
     void SetDebugView(bool on) { _console.debugView = on; }
 
-    // Milliseconds the renderer took per frame (draw submission through glFinish), recent frames.
+    // Milliseconds the renderer took per frame (draw submission through glFinish, or submission
+    // alone when externally paced), recent frames.
     float renderMsMedian() const;
     float lastRenderMs() const { return _lastRenderMs; }
+    // Milliseconds the last Frame() spent in events, the world's step and rendering.
+    float lastWorkMs() const { return _lastWorkMs; }
     int framesRun() const { return _frames; }
 
 private:
@@ -132,7 +144,7 @@ private:
     float _fixedFrameTime = 0;
     std::function<float()> _frameClock;
     uint64_t _lastCounter = 0;
-    float _lastFrameMs = 0, _lastRenderMs = 0;
+    float _lastFrameMs = 0, _lastRenderMs = 0, _lastWorkMs = 0;
     std::vector<float> _renderMs;  // ring of recent frames
     size_t _renderMsNext = 0;
     int _frames = 0;

@@ -1,6 +1,6 @@
 #include "engine/window/Screenshot.h"
 
-#include <epoxy/gl.h>
+#include "engine/gl/GlApi.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -1,7 +1,7 @@
 #include "engine/window/Window.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
+#include "engine/gl/GlApi.h"
 
 namespace engine {
 
@@ -14,9 +14,11 @@ std::unique_ptr<Window> Window::Open(const Options& options) {
             throw WindowError(std::string("cannot start SDL video: ") + SDL_GetError());
         }
     }
+    // WebGL 2 is OpenGL ES 3.0; on a desktop, OpenGL 3.3 core.
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, glapi::kEs ? 0 : 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                        glapi::kEs ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
@@ -35,10 +37,12 @@ std::unique_ptr<Window> Window::Open(const Options& options) {
                           SDL_GetError());
     }
     SDL_GL_MakeCurrent(w->_window, w->_context);
+#ifndef __EMSCRIPTEN__
     if (epoxy_gl_version() < 33) {
         throw WindowError("OpenGL 3.3 is needed, the driver offers " +
                           std::to_string(epoxy_gl_version()));
     }
+#endif
     w->SetSwapInterval(0);
     return w;
 }
@@ -69,7 +73,9 @@ glm::vec2 Window::pixelScale() const {
 void Window::SetSwapInterval(int interval) {
     if (interval == _swapInterval) return;
     _swapInterval = interval;
-    SDL_GL_SetSwapInterval(interval);
+    // In a browser the page's animation frames pace the game, and SDL's swap interval would
+    // retime a main loop that may not exist yet.
+    if (!glapi::kEs) SDL_GL_SetSwapInterval(interval);
 }
 
 void Window::Swap() {

@@ -1,8 +1,9 @@
 #pragma once
-// The desktop window: an SDL2 window with an OpenGL 3.3 core context (functions through
-// libepoxy). Portrait 720 x 1280 by default, resizable and high-DPI aware: sizes come in window
-// points (what the desktop reports) and drawable pixels (what OpenGL draws into); the game works
-// in drawable pixels.
+// The game's window: an SDL2 window with an OpenGL 3.3 core context (functions through
+// libepoxy), or in a browser the page's canvas with a WebGL 2 (OpenGL ES 3.0) context. Portrait
+// 720 x 1280 by default, resizable and high-DPI aware: sizes come in window points (what the
+// desktop reports; CSS pixels in a page, where the page's layout sizes the canvas) and drawable
+// pixels (what OpenGL draws into); the game works in drawable pixels.
 #include <glm/vec2.hpp>
 #include <memory>
 #include <stdexcept>

@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "apps/tools/spritegen/AppIcons.h"
 #include "apps/tools/spritegen/Mask.h"
 #include "apps/tools/spritegen/Paint.h"
 #include "apps/tools/spritegen/Sdf.h"
@@ -75,11 +76,14 @@ TEST(SpriteBook, FileNamesAreUniquePngs) {
     }
 }
 
-TEST(SpriteBook, CommittedSpritesDecodeAtTheirSizeAndMatchTheDrawing) {
-    uintmax_t total = 0;
-    for (const auto& entry : SpriteBook::All()) {
+// The committed images of a book (the sprites, or the web page's icons): each decodes at its
+// listed size, draws something, and matches what the tool draws now. `total` gets their bytes.
+void CheckCommitted(const std::vector<SpriteBook::Entry>& book, const std::filesystem::path& folder,
+                    const char* regenerate, uintmax_t& total) {
+    total = 0;
+    for (const auto& entry : book) {
         SCOPED_TRACE(entry.file);
-        const auto path = kRepo / "assets/sprites" / entry.file;
+        const auto path = folder / entry.file;
         ASSERT_TRUE(std::filesystem::exists(path)) << path;
         total += std::filesystem::file_size(path);
         const auto texture = engine::Texture::LoadPng(path.string());
@@ -98,11 +102,29 @@ TEST(SpriteBook, CommittedSpritesDecodeAtTheirSizeAndMatchTheDrawing) {
                 }
         }
         const size_t pixels = fresh.size() / 4;
-        EXPECT_LE(differing, pixels / 500)
-            << "stale sprite: run sparksquad-spritegen --out assets/sprites";
-        EXPECT_GE(visible, pixels / 50) << "sprite is (nearly) empty";
+        EXPECT_LE(differing, pixels / 500) << "stale image: run " << regenerate;
+        EXPECT_GE(visible, pixels / 50) << "image is (nearly) empty";
     }
+}
+
+TEST(SpriteBook, CommittedSpritesDecodeAtTheirSizeAndMatchTheDrawing) {
+    uintmax_t total = 0;
+    CheckCommitted(SpriteBook::All(), kRepo / "assets/sprites",
+                   "sparksquad-spritegen --out assets/sprites", total);
     EXPECT_LT(total, 2u * 1024 * 1024);
+}
+
+TEST(AppIcons, CommittedWebIconsDecodeAtTheirSizeAndMatchTheDrawing) {
+    std::set<std::string> names;
+    for (const auto& e : AppIcons::All()) EXPECT_TRUE(names.insert(e.file).second) << e.file;
+    // The manifest's and the page's icons.
+    for (const char* needed : {"favicon-32.png", "icon-180.png", "icon-192.png", "icon-512.png",
+                               "icon-maskable-512.png"})
+        EXPECT_TRUE(names.count(needed)) << needed;
+    uintmax_t total = 0;
+    CheckCommitted(AppIcons::All(), kRepo / "apps/sparksquad/web/icons",
+                   "sparksquad-spritegen --web-icons apps/sparksquad/web/icons", total);
+    EXPECT_LT(total, 512u * 1024);
 }
 
 }  // namespace

@@ -8,9 +8,11 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "apps/tools/spritegen/AppIcons.h"
 #include "apps/tools/spritegen/SpriteBook.h"
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -77,16 +79,21 @@ int main(int argc, char** argv) {
     std::string out = "assets/sprites";
     std::vector<std::string> only;
     std::string sheet;
+    std::string webIcons;
     app.add_option("--out", out, "folder to write the PNG files into")->capture_default_str();
     app.add_option("--only", only, "write just these sprites (file names, e.g. coin.png)");
     app.add_option("--sheet", sheet,
                    "also write a contact sheet of every sprite on a checkerboard, for review");
+    app.add_option("--web-icons", webIcons,
+                   "write the web page's icons into this folder instead of the sprites");
     CLI11_PARSE(app, argc, argv);
+    if (!webIcons.empty()) out = webIcons;
+    const auto& entries = webIcons.empty() ? tools::SpriteBook::All() : tools::AppIcons::All();
 
     try {
         std::filesystem::create_directories(out);
         ContactSheet contact;
-        for (const auto& entry : tools::SpriteBook::All()) {
+        for (const auto& entry : entries) {
             if (!only.empty() && std::find(only.begin(), only.end(), entry.file) == only.end())
                 continue;
             const auto pixels = tools::SpriteBook::Render(entry).ToRgba8();
@@ -101,7 +108,11 @@ int main(int argc, char** argv) {
             std::printf("%-28s %4d x %-4d %s\n", entry.file.c_str(), entry.width, entry.height,
                         entry.purpose.c_str());
         }
-        for (const auto& name : only) tools::SpriteBook::Find(name);  // names a mistyped --only
+        for (const auto& name : only) {  // names a mistyped --only
+            if (std::none_of(entries.begin(), entries.end(),
+                             [&](const auto& e) { return e.file == name; }))
+                throw std::out_of_range("--only: no image named '" + name + "' in this set");
+        }
         if (!sheet.empty()) {
             const auto pixels = contact.Compose();
             if (!stbi_write_png(sheet.c_str(), ContactSheet::kWidth, contact.height(), 4,
