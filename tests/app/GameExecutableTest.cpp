@@ -5,7 +5,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -24,6 +23,7 @@
 #include "engine/platform/KeyValueStore.h"
 #include "tests/app/GameRun.h"
 #include "tests/engine/platform/TempDir.h"
+#include "tests/support/RunSql.h"
 
 namespace {
 
@@ -36,15 +36,7 @@ using apptest::Outcome;
 using apptest::ReadText;
 using apptest::WaitFor;
 using apptest::Xvfb;
-
-void RunSql(const fs::path& file, const std::string& sql) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-    char* error = nullptr;
-    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << error;
-    sqlite3_free(error);
-    sqlite3_close(db);
-}
+using testsupport::RunSql;
 
 class GameExecutableTest : public ::testing::Test {
 protected:

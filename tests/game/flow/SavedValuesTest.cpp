@@ -2,7 +2,6 @@
 // defaults with one warning per key, counters stay at their caps, money stays an amount a
 // price can be taken from, and the player is told when the run cannot be saved.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <cmath>
 #include <filesystem>
@@ -27,6 +26,7 @@
 #include "game/upgrades/UpgradeItems.h"
 #include "tests/engine/platform/TempDir.h"
 #include "tests/game/common/GameTestFixture.h"
+#include "tests/support/RunSql.h"
 
 namespace {
 
@@ -35,15 +35,7 @@ using game::GameManager;
 using game::GameState;
 using game::LevelManager;
 using game::SavedValues;
-
-void RunSql(const fs::path& file, const std::string& sql) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-    char* error = nullptr;
-    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << error;
-    sqlite3_free(error);
-    sqlite3_close(db);
-}
+using testsupport::RunSql;
 
 int WarningsNaming(const std::string& key) {
     int n = 0;
