@@ -22,6 +22,7 @@ import re
 import shutil
 import subprocess
 import sys
+import uuid
 
 PAGE_FILES = ["index.html", "page.css", "loader.js", "manifest.webmanifest", "sw.js"]
 # Files of the build whose address carries the build's name (cached forever by a browser).
@@ -66,7 +67,8 @@ def stage_assets(root, stage):
     src = os.path.join(root, "assets")
     dst = os.path.join(stage, "assets")
     chars = shown_characters(root)
-    for folder, _, names in os.walk(src):
+    for folder, dirs, names in os.walk(src):
+        dirs.sort()  # the same package, byte for byte, from the same files on any machine
         rel = os.path.relpath(folder, src)
         for name in sorted(names):
             if TOOL_ONLY.search(name):
@@ -108,6 +110,22 @@ def privacy_page(root, out, template_dir):
     with open(os.path.join(out, "privacy.html"), "w", encoding="utf-8") as f:
         f.write(page)
     return True
+
+
+def fixed_package_uuid(loader, package):
+    """The packager names each package with a random UUID, which would make every build of the
+    same files a new build (a new offline cache, everything downloaded again). The UUID is made
+    from the package's contents instead."""
+    with open(package, "rb") as f:
+        digest = hashlib.sha256(f.read()).hexdigest()
+    fixed = str(uuid.UUID(digest[:32]))
+    with open(loader, encoding="utf-8") as f:
+        text = f.read()
+    text, count = re.subn(r'"package_uuid": "[0-9a-f-]+"', '"package_uuid": "%s"' % fixed, text)
+    if count != 1:
+        sys.exit("web site: the packager's loader has %d package UUIDs, expected one" % count)
+    with open(loader, "w", encoding="utf-8") as f:
+        f.write(text)
 
 
 def file_hash(paths):
@@ -166,7 +184,15 @@ def main():
     preload = stage_assets(root, out + ".stage")
     packager = ["/usr/bin/python3", FILE_PACKAGER, os.path.join(work, "sparksquad.data"),
                 "--js-output=" + os.path.join(work, "data.js"), "--no-node", "--preload"] + preload
-    subprocess.run(packager, check=True, stdout=subprocess.DEVNULL)
+    packed = subprocess.run(packager, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+    # The game is linked with the file system, which the packager cannot see: its reminder is
+    # noise here. Anything else it says is passed on.
+    for line in packed.stderr.splitlines():
+        if "FORCE_FILESYSTEM" not in line:
+            print(line, file=sys.stderr)
+    if packed.returncode != 0:
+        sys.exit("web site: the file packager failed")
+    fixed_package_uuid(os.path.join(work, "data.js"), os.path.join(work, "sparksquad.data"))
     shutil.rmtree(out + ".stage")
     for name in ("sparksquad.js", "sparksquad.wasm"):
         shutil.copy2(os.path.join(args.bin, name), os.path.join(work, name))

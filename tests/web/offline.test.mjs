@@ -36,6 +36,8 @@ test("a rebuild is served on the next visit", async () => {
     { encoding: "utf8", stdio: ["ignore", "pipe", "ignore"] }).trim();
   try {
     const first = make("first visit");
+    // The same files make the same build: a player's cached copy stays good until a change.
+    assert.equal(make("first visit"), first);
     const server = await web.startServer(out);
     const context = await web.phoneContext(browser);
     const page = await context.newPage();
