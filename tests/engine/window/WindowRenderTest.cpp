@@ -49,7 +49,7 @@ protected:
         WorldFixture::SetUp();
         RegisterRenderTypes();
         RegisterUiTypes();
-        if (!DesktopApp::DisplayAvailable()) GTEST_SKIP() << "no display (and no xvfb-run)";
+        if (!DesktopApp::DisplayAvailable()) GTEST_SKIP() << "no display (and no Xvfb)";
         DesktopApp::Options o;
         o.hidden = true;
         o.liveAudio = false;

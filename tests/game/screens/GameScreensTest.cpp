@@ -45,7 +45,7 @@ class GameScreensTest : public gametest::GameFixture {
 protected:
     void SetUp() override {
         GameFixture::SetUp();
-        if (!engine::DesktopApp::DisplayAvailable()) GTEST_SKIP() << "no display (and no xvfb-run)";
+        if (!engine::DesktopApp::DisplayAvailable()) GTEST_SKIP() << "no display (and no Xvfb)";
         app = std::make_unique<engine::DesktopApp>();
         engine::DesktopApp::Options o;
         o.hidden = true;
