@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "tests/engine/platform/TempDir.h"
+#include "tests/support/xvfb/XvfbServer.h"
 
 #ifndef SPARKSQUAD_EXE
 #error "SPARKSQUAD_EXE names the game's executable"
@@ -133,43 +134,6 @@ inline bool HaveProgram(const char* name) {
 }
 
 // A private X server for a windowed run: display() is empty when it did not start.
-class Xvfb {
-public:
-    Xvfb() {
-        int fds[2];
-        if (pipe(fds) != 0) return;
-        _pid = fork();
-        if (_pid == 0) {
-            close(fds[0]);
-            const std::string fd = std::to_string(fds[1]);
-            const int null = ::open("/dev/null", O_WRONLY);
-            dup2(null, 1);
-            dup2(null, 2);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "800x1400x24",
-                   "-nolisten", "tcp", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        // The number and its newline may come in two writes: read up to the newline.
-        std::string number;
-        char c = 0;
-        while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-        close(fds[0]);
-        if (!number.empty() && c == '\n') _display = ":" + number;
-    }
-    ~Xvfb() {
-        if (_pid > 0) {
-            kill(_pid, SIGTERM);
-            waitpid(_pid, nullptr, 0);
-        }
-    }
-    Xvfb(const Xvfb&) = delete;
-    Xvfb& operator=(const Xvfb&) = delete;
-    const std::string& display() const { return _display; }
-
-private:
-    pid_t _pid = -1;
-    std::string _display;
-};
+using Xvfb = testsupport::XvfbServer;
 
 }  // namespace apptest
