@@ -1,6 +1,7 @@
 // Screenshots of the web build as a player meets it, in the phone context (390x844 at ratio 3):
-// the menu, level 1 after a tap on START with a drag, the settings popup, level 12 with the bot,
-// the menu in landscape, the privacy page. Not a test: for looking at what players see.
+// the menu, level 1 after a tap on START with a drag, the settings popup and its privacy notice,
+// the success screen after level 1, level 12 with the bot, the menu in landscape, the privacy
+// page. Not a test: for looking at what players see.
 //
 //   tests/web/run --shots DIR
 import path from "node:path";
@@ -43,22 +44,35 @@ try {
     await touch.end();
     await web.frames(page, 40);
     await shot(page, "03-settings-popup");
+    const [privacy] = await web.settledRects(page, "SettingsPanel/SettingsPopup/Window/PrivacyButton");
+    await touch.start([{ id: 1, ...web.center(privacy) }]);
+    await touch.end();
+    await web.frames(page, 40);
+    await shot(page, "04-privacy-notice");
+    await context.close();
+  }
+  {
+    // The bot plays level 1 and stops on the success screen; the count-up has run after 4 s.
+    const { context, page } = await phone("?debug&autoplay&levels=1&seed=1");
+    await web.reached(page, "FinishSuccess");
+    await web.frames(page, 240);
+    await shot(page, "05-level-won");
     await context.close();
   }
   {
     const { context, page } = await phone("?debug&autoplay&level=12&seed=1");
     await web.reached(page, "InGame");
     await web.frames(page, 600);
-    await shot(page, "04-level-12-bot");
+    await shot(page, "06-level-12-bot");
     await context.close();
   }
   {
     const { context, page } = await phone("", { width: 844, height: 390 });
     await web.reached(page, "Menu");
     await web.settledRects(page, "MenuPanel/StartButton");
-    await shot(page, "05-menu-landscape");
+    await shot(page, "07-menu-landscape");
     await page.goto(server.url + "privacy.html");
-    await shot(page, "06-privacy-page");
+    await shot(page, "08-privacy-page");
     await context.close();
   }
 } finally {
