@@ -41,7 +41,6 @@ void FrameStats::Step(World& world, float dt) {
 }
 
 void FrameStats::RecordFrame(double simMs, std::optional<int64_t> allocations, double renderMs) {
-    ++_frames;
     _sim.Add(simMs);
     _segment.Add(simMs);
     if (renderMs > 0) _render.Add(renderMs);

@@ -56,7 +56,7 @@ public:
     LoadTimer TimeLevelLoad() { return LoadTimer(*this); }
     void RecordLevelLoad(double ms);
 
-    int frameCount() const { return _frames; }
+    int frameCount() const { return static_cast<int>(_sim.count()); }
     // Over every frame of the run.
     std::optional<double> SimMsMedian() const { return _sim.Median(); }
     std::optional<double> SimMsP99() const { return _sim.Percentile(99); }
@@ -89,7 +89,6 @@ public:
 
 private:
     int _warmUpFrames;
-    int _frames = 0;
     int _allocationFrames = 0;  // frames whose allocations were counted
     Distribution _sim;
     Distribution _segment;

@@ -19,18 +19,10 @@ std::vector<std::function<void(AssetDatabase&)>>& Globals() {
     return rules;
 }
 
-// "Canvas/MenuPanel" for an object inside a scene or template.
-std::string ObjectPath(const GameObject& go) {
-    std::string path = go.name();
-    for (const Transform* t = go.transform()->parent(); t; t = t->parent())
-        path = t->gameObject()->name() + "/" + path;
-    return path;
-}
-
 // "LevelManager on \"Managers\"" for a component, the asset's name for a data asset.
 std::string Describe(const Object& o) {
     if (const auto* c = dynamic_cast<const Component*>(&o))
-        return o.GetType().name + " on \"" + ObjectPath(*c->gameObject()) + "\"";
+        return o.GetType().name + " on \"" + c->gameObject()->PathName() + "\"";
     return o.GetType().name + " \"" + o.name() + "\"";
 }
 

@@ -1,6 +1,5 @@
 #include "engine/assets/ProjectSettings.h"
 
-#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -92,7 +91,7 @@ ProjectSettings ProjectSettings::Load(const std::string& file) {
             if (!d.contains(key)) return;
             ReadContext::Scope k(c, key);
             FieldTraits<float>::Read(d[key], out, c);
-            if (!(out >= 0) || !std::isfinite(out)) c.Fail("expected 0 (no limit) or more");
+            if (!(out >= 0)) c.Fail("expected 0 (no limit) or more");
         };
         readLimit("maxAspect", settings.display.maxAspect);
         readLimit("sceneMaxPixelRatio", settings.display.sceneMaxPixelRatio);

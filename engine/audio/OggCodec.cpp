@@ -1,8 +1,6 @@
 #include "engine/audio/OggCodec.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <memory>
 
@@ -102,11 +100,7 @@ WavCodec::Decoded OggCodec::Decode(const std::vector<uint8_t>& bytes, const std:
 }
 
 WavCodec::Decoded OggCodec::ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw DataError(path, "", "cannot open sound file");
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                               std::istreambuf_iterator<char>());
-    return Decode(bytes, path);
+    return Decode(WavCodec::ReadBytes(path), path);
 }
 
 }  // namespace engine

@@ -127,12 +127,14 @@ WavCodec::Decoded WavCodec::Decode(const std::vector<uint8_t>& bytes, const std:
     return out;
 }
 
-WavCodec::Decoded WavCodec::ReadFile(const std::string& path) {
+std::vector<uint8_t> WavCodec::ReadBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw DataError(path, "", "cannot open sound file");
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                               std::istreambuf_iterator<char>());
-    return Decode(bytes, path);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+WavCodec::Decoded WavCodec::ReadFile(const std::string& path) {
+    return Decode(ReadBytes(path), path);
 }
 
 std::vector<uint8_t> WavCodec::Encode16(const std::vector<float>& samples, int channels,

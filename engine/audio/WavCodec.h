@@ -18,6 +18,8 @@ public:
 
     static Decoded Decode(const std::vector<uint8_t>& bytes, const std::string& fileName);
     static Decoded ReadFile(const std::string& path);
+    // A sound file's bytes, whatever its format; DataError naming it when it cannot be opened.
+    static std::vector<uint8_t> ReadBytes(const std::string& path);
 
     static std::vector<uint8_t> Encode16(const std::vector<float>& samples, int channels,
                                          int sampleRate);

@@ -18,6 +18,7 @@
 #include "engine/core/Statics.h"
 #include "engine/platform/DataDir.h"
 #include "engine/platform/DataFolderSync.h"
+#include "engine/platform/WriteAll.h"
 
 namespace engine {
 
@@ -87,17 +88,6 @@ std::string OpenLog(State& state) {
     }
     state.logFd = fd;
     return {};
-}
-
-bool WriteAll(int fd, const std::string& text) {
-    size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
 }
 
 void WriteLine(State& state, const PublisherSdk::Notice& notice) {

@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "engine/platform/WriteAll.h"
+
 namespace engine {
 
 namespace {
@@ -105,16 +107,7 @@ void ReplayWriter::Line(const std::string& line, bool hashed) {
 
 void ReplayWriter::Flush() {
     _sinceFlush = 0;
-    size_t done = 0;
-    while (done < _buffer.size() && _failure.empty()) {
-        const ssize_t n = ::write(_fd, _buffer.data() + done, _buffer.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            _failure = std::strerror(errno);
-            break;
-        }
-        done += static_cast<size_t>(n);
-    }
+    if (_failure.empty() && !WriteAll(_fd, _buffer)) _failure = std::strerror(errno);
     _buffer.clear();
 }
 

@@ -80,13 +80,9 @@ int AnimationCurve::AddKey(const Keyframe& key) {
 
 namespace {
 
+// A key's time, value or tangent: any number a float holds (tangents may be very large, a near
+// step).
 float ReadNumber(const Json& j, const char* what, ReadContext& c) {
-    if (!j.is_number()) c.Fail(std::string("expected a number for the key's ") + what);
-    return detail::ReadFloat(j, c);
-}
-
-// Tangents may be very large (a near step), as long as a float holds them.
-float ReadTangent(const Json& j, const char* what, ReadContext& c) {
     if (!j.is_number()) c.Fail(std::string("expected a number for the key's ") + what);
     return detail::ReadFloat(j, c);
 }
@@ -100,8 +96,8 @@ Keyframe ReadKey(const Json& j, ReadContext& c) {
         k.time = ReadNumber(j[0], "time", c);
         k.value = ReadNumber(j[1], "value", c);
         if (j.size() == 4) {
-            k.inTangent = ReadTangent(j[2], "inTangent", c);
-            k.outTangent = ReadTangent(j[3], "outTangent", c);
+            k.inTangent = ReadNumber(j[2], "inTangent", c);
+            k.outTangent = ReadNumber(j[3], "outTangent", c);
         }
         return k;
     }
@@ -116,9 +112,9 @@ Keyframe ReadKey(const Json& j, ReadContext& c) {
             k.value = ReadNumber(it.value(), "value", c);
             hasValue = true;
         } else if (it.key() == "inTangent") {
-            k.inTangent = ReadTangent(it.value(), "inTangent", c);
+            k.inTangent = ReadNumber(it.value(), "inTangent", c);
         } else if (it.key() == "outTangent") {
-            k.outTangent = ReadTangent(it.value(), "outTangent", c);
+            k.outTangent = ReadNumber(it.value(), "outTangent", c);
         } else {
             c.Fail("unknown field \"" + it.key() + "\" in a curve key");
         }
