@@ -26,8 +26,19 @@
 
 namespace engine {
 namespace {
-constexpr size_t kRenderSamples = 240;
+
+// Waits until `seconds` after the performance counter read `start`: sleeps most of the wait,
+// then spins the last millisecond (SDL_Delay is coarse).
+void SleepUntil(Uint64 start, double freq, double seconds) {
+    const auto elapsed = [&] { return (SDL_GetPerformanceCounter() - start) / freq; };
+    if (const double left = seconds - elapsed(); left > 0.002)
+        SDL_Delay(static_cast<Uint32>((left - 0.001) * 1000));
+    while (elapsed() < seconds) {
+    }
 }
+
+constexpr size_t kRenderSamples = 240;
+}  // namespace
 
 DesktopApp::DesktopApp() = default;
 
@@ -221,21 +232,14 @@ bool DesktopApp::Frame() {
     if (_options.externallyPaced) {
         // The browser's next animation frame is the wait.
     } else if (_frameClock) {
-        // As long as the recorded frame took.
-        while ((SDL_GetPerformanceCounter() - frameStart) / freq < dt) {
-            const double left = dt - (SDL_GetPerformanceCounter() - frameStart) / freq;
-            if (left > 0.002) SDL_Delay(static_cast<Uint32>((left - 0.001) * 1000));
-        }
+        SleepUntil(frameStart, freq, dt);  // as long as the recorded frame took
     } else if (_fixedFrameTime <= 0) {
         const int target = World::FindCurrent() ? Time::targetFrameRate() : 60;
         const int vsync = World::FindCurrent() ? Time::vSyncCount() : 0;
-        double wait = FramePacer::WaitSeconds(target, vsync, frameStart / freq,
-                                              SDL_GetPerformanceCounter() / freq);
-        // Sleep most of the wait, then spin the last millisecond: SDL_Delay is coarse.
-        if (wait > 0.002) SDL_Delay(static_cast<Uint32>((wait - 0.001) * 1000));
-        while (FramePacer::WaitSeconds(target, vsync, frameStart / freq,
-                                       SDL_GetPerformanceCounter() / freq) > 0) {
-        }
+        const double now = SDL_GetPerformanceCounter() / freq;
+        SleepUntil(frameStart, freq,
+                   now - frameStart / freq +
+                       FramePacer::WaitSeconds(target, vsync, frameStart / freq, now));
     }
     return !_quit;
 }
