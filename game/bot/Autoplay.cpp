@@ -94,8 +94,7 @@ Autoplay::~Autoplay() {
 }
 
 const std::vector<Autoplay::LevelResult>& Autoplay::levels() const {
-    static const std::vector<LevelResult> none;
-    return _log ? _log->levels() : none;
+    return _log->levels();  // Install always makes the log
 }
 
 std::string Autoplay::Describe(const LevelResult& r) {

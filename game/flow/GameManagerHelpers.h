@@ -26,8 +26,6 @@ public:
     // Lets go of one hold taken with HoldTutorialPause (`held` false: nothing was taken); game
     // time runs again unless another section or the player's pause still holds it.
     static void ReleaseTutorialPause(bool held);
-    static int tutorialPauseHolds() { return s_tutorialHolds; }
-    static bool playerPaused() { return s_playerPaused; }
 
     // For a restart from the boot scene: time scale 1, the default physics step, no tween, no
     // holds and no remembered pause. The engine keeps the time scale across scene loads, so a

@@ -31,7 +31,6 @@ class SteeringHint : public engine::Behaviour {
 
     // The hint is on screen now.
     bool IsShowing() const { return _shown.IsAlive(); }
-    int hitsFromTheSameObstacle() const { return _hitsFromLast; }
 
 private:
     void GameManager_OnGameStateChanged(GameState oldGameState, GameState newGameState);

@@ -135,7 +135,6 @@ class SteerHandTutorial : public TutorialSection {
 
     // Where the hand stands `seconds` after the lesson started (screen pixels, y up).
     glm::vec2 HandPoint(float seconds) const;
-    float steered() const { return _steered; }
 
 private:
     engine::Handle<TutorialUIController> _tutorialUIController;

@@ -1,9 +1,8 @@
 #pragma once
 // The level-won screen: the end-of-level upgrade cards and the continue button, with what the
-// level earned counting up from 0 (the money counter beside it shows the balance to spend).
+// level earned counting up from 0 (the money counter beside it shows the balance to spend). It
+// comes in `showDelay` seconds after the win, once the level's reward moment has played.
 #include "engine/tween/Tween.h"
-// The level-won screen: the end-of-level upgrade cards and the continue button. It comes in
-// `showDelay` seconds after the win, once the level's reward moment has played.
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/ui/UIPanel.h"

@@ -28,7 +28,8 @@ void LevelProgressBar::Update() {
         _squad.Reset();
         _progress = 0;
     }
-    if (engine::Slider* s = slider.get()) s->SetValue(_progress);
+    // Laying the bar out again only when it moved: most frames it stands still.
+    if (engine::Slider* s = slider.get(); s && s->value() != _progress) s->SetValue(_progress);
 }
 
 void LevelProgressBar::BeginLevel(engine::Transform* squad) {

@@ -23,7 +23,7 @@ void MenuPanel::ClickStartButton() {
 void MenuPanel::OnShowPanel(bool withAnimation) {
     UIPanel::OnShowPanel(withAnimation);
     if (engine::Text* text = levelText.get())
-        text->SetText("LEVEL " + std::to_string(LevelManager::LevelIndex() + 1));
+        text->SetText("LEVEL " + std::to_string(LevelManager::GameLevelIndex()));
 }
 
 void MenuPanel::OnInitialize() {
