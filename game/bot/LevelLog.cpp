@@ -123,19 +123,19 @@ void LevelLog::Close() {
     _open = false;
     _levels.push_back(_current);
     if (RunReport* report = engine::World::Current().FindSystem<RunReport>()) {
-        report->AddLevel({_current.index,
-                          _current.number,
-                          _current.won ? "win" : "fail",
-                          _current.seconds,
-                          _current.wallSeconds,
-                          _current.moneyEarned,
-                          _current.voltagePeak,
-                          _current.ballCount,
-                          _current.fillDoorsOpened,
-                          _current.hitsTaken,
-                          _current.longestBlockedSeconds,
-                          {},
-                          {}});
+        report->AddLevel({.index = _current.index,
+                          .number = _current.number,
+                          .result = _current.won ? "win" : "fail",
+                          .seconds = _current.seconds,
+                          .wallSeconds = _current.wallSeconds,
+                          .moneyEarned = _current.moneyEarned,
+                          .voltagePeak = _current.voltagePeak,
+                          .ballCount = _current.ballCount,
+                          .fillDoorsOpened = _current.fillDoorsOpened,
+                          .hitsTaken = _current.hitsTaken,
+                          .longestBlockedSeconds = _current.longestBlockedSeconds,
+                          .simMsMedian = {},  // the report fills in the frame figures
+                          .simMsP99 = {}});
     }
     if (onClosed) onClosed(_levels.back());
 }
