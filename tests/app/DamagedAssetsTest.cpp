@@ -13,6 +13,7 @@
 
 #include "tests/app/GameRun.h"
 #include "tests/engine/platform/TempDir.h"
+#include "tests/support/Files.h"
 
 #ifndef SPARK_SOURCE_ASSETS
 #error "SPARK_SOURCE_ASSETS names the game's assets folder"
@@ -30,9 +31,7 @@ Json ReadJson(const fs::path& file) {
 void WriteJson(const fs::path& file, const Json& j) {
     std::ofstream(file, std::ios::trunc) << j.dump(1);
 }
-void WriteText(const fs::path& file, const std::string& text) {
-    std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
-}
+using testsupport::WriteText;
 
 // The game scene's level manager, in the scene file.
 Json& LevelManagerFields(Json& scene) {

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "tests/engine/platform/TempDir.h"
+#include "tests/support/Files.h"
 #include "tests/support/xvfb/XvfbServer.h"
 
 #ifndef SPARKSQUAD_EXE
@@ -30,10 +31,7 @@ namespace apptest {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-inline std::string ReadText(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using testsupport::ReadText;
 
 inline int CountOf(const std::string& text, const std::string& part) {
     int n = 0;

@@ -20,6 +20,7 @@
 #include "engine/platform/KeyValueStore.h"
 #include "tests/app/GameRun.h"
 #include "tests/engine/platform/TempDir.h"
+#include "tests/support/Files.h"
 
 #ifndef SPARKSQUAD_EXE
 #error "SPARKSQUAD_EXE names the game's executable"
@@ -30,9 +31,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-void WriteText(const fs::path& file, const std::string& text) {
-    std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
-}
+using testsupport::WriteText;
 
 using apptest::HaveProgram;
 using apptest::Outcome;

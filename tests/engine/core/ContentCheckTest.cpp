@@ -9,6 +9,7 @@
 #include "engine/assets/ContentCheck.h"
 #include "engine/assets/DataAsset.h"
 #include "engine/core/World.h"
+#include "tests/engine/platform/TempDir.h"
 #include "tests/support/WorldFixture.h"
 
 using namespace engine;
@@ -73,18 +74,10 @@ protected:
         (void)Table::StaticType();
         RegisterRules();
         g_seen = {};
-        dir = fs::temp_directory_path() /
-              ("spark_check_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
         AssetDatabase::Get().SetRoot(dir.string());
         Write("gauge.json",
               R"({"name": "G", "components": [{"type": "Gauge", "fields": {"speed": 2}}]})");
         Write("resources/spare.json", R"({"type": "Table", "fields": {"rows": [1]}})");
-    }
-    void TearDown() override {
-        WorldFixture::TearDown();
-        fs::remove_all(dir);
     }
     void Write(const std::string& rel, const std::string& text) {
         fs::create_directories((dir / rel).parent_path());
@@ -107,7 +100,8 @@ protected:
         ADD_FAILURE() << "the check passed";
         return DataError("", "", "");
     }
-    fs::path dir;
+    engine::test::TempDir temp;
+    const fs::path& dir = temp.path();
 };
 
 TEST_F(ContentCheckTest, GoodContentPassesAndEveryPartIsVisited) {

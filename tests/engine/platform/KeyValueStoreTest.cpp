@@ -17,30 +17,17 @@
 #include "engine/platform/DataDir.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "tests/engine/platform/TempDir.h"
+#include "tests/support/Files.h"
+#include "tests/support/RunSql.h"
 
 namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadBytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteBytes(const fs::path& file, const std::string& bytes) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
-
-void RunSql(const fs::path& file, const char* sql) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-    char* error = nullptr;
-    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &error), SQLITE_OK) << error;
-    sqlite3_free(error);
-    sqlite3_close(db);
-}
+using testsupport::ReadText;
+using testsupport::RunSql;
+using testsupport::WriteText;
 
 std::vector<fs::path> SetAsideFiles(const fs::path& dir) {
     std::vector<fs::path> found;
@@ -237,7 +224,7 @@ TEST_F(KeyValueStoreTest, NanIsRefusedAndTheOldValueKept) {
 }
 
 TEST_F(KeyValueStoreTest, EmptyFileIsTakenAsNew) {
-    WriteBytes(File(), "");
+    WriteText(File(), "");
     auto store = KeyValueStore::OpenDir(_dir.path());
     store->SetInt("Level", 2);
     EXPECT_TRUE(store->IsPersistent());
@@ -268,9 +255,9 @@ const DamageCase kDamageCases[] = {
          std::mt19937 random(7);
          std::string bytes(10000, '\0');
          for (char& c : bytes) c = static_cast<char>(random());
-         WriteBytes(file, bytes);
+         WriteText(file, bytes);
      }},
-    {"TextFile", [](const fs::path& file) { WriteBytes(file, "{\"Level\": 3}\n"); }},
+    {"TextFile", [](const fs::path& file) { WriteText(file, "{\"Level\": 3}\n"); }},
     {"TruncatedInsideTheHeader",
      [](const fs::path& file) {
          FillWithSaves(file);
@@ -289,9 +276,9 @@ const DamageCase kDamageCases[] = {
     {"ScrambledPages",
      [](const fs::path& file) {
          FillWithSaves(file);
-         std::string bytes = ReadBytes(file);
+         std::string bytes = ReadText(file);
          for (std::size_t i = 4096; i < bytes.size(); i += 7) bytes[i] = static_cast<char>(i);
-         WriteBytes(file, bytes);
+         WriteText(file, bytes);
      }},
     {"ForeignDatabase",
      [](const fs::path& file) {
@@ -317,14 +304,14 @@ class DamagedStoreTest : public KeyValueStoreTest,
 
 TEST_P(DamagedStoreTest, BadFileIsSetAsideAndStoreStartsEmpty) {
     GetParam().damage(File());
-    const std::string original = ReadBytes(File());
+    const std::string original = ReadText(File());
 
     auto store = KeyValueStore::OpenDir(_dir.path());
     EXPECT_TRUE(store->IsPersistent());
     EXPECT_FALSE(store->HasKey(std::string(60, 'k') + "1"));
     ASSERT_FALSE(store->SetAsidePath().empty());
     EXPECT_EQ(SetAsideFiles(_dir.path()), std::vector<fs::path>{store->SetAsidePath()});
-    EXPECT_EQ(ReadBytes(store->SetAsidePath()), original);
+    EXPECT_EQ(ReadText(store->SetAsidePath()), original);
 
     ASSERT_EQ(Log::CountCaptured(LogLevel::Warning), 1);
     const std::string& line = Log::Captured().back().text;
@@ -344,9 +331,9 @@ INSTANTIATE_TEST_SUITE_P(Damage, DamagedStoreTest, ::testing::ValuesIn(kDamageCa
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(KeyValueStoreTest, SecondBadFileGetsItsOwnName) {
-    WriteBytes(File(), "not a database, first");
+    WriteText(File(), "not a database, first");
     KeyValueStore::OpenDir(_dir.path());
-    WriteBytes(File(), "not a database, second");
+    WriteText(File(), "not a database, second");
     KeyValueStore::OpenDir(_dir.path());
     EXPECT_EQ(SetAsideFiles(_dir.path()).size(), 2u);
 }
@@ -365,13 +352,13 @@ void PrintTo(const UnwritableCase& c, std::ostream* out) {
 const UnwritableCase kUnwritableCases[] = {
     {"ParentIsAFile",
      [](const fs::path& root) {
-         WriteBytes(root / "file", "x");
+         WriteText(root / "file", "x");
          return root / "file" / "sparksquad";
      },
      false},
     {"DataDirIsAFile",
      [](const fs::path& root) {
-         WriteBytes(root / "sparksquad", "x");
+         WriteText(root / "sparksquad", "x");
          return root / "sparksquad";
      },
      false},
@@ -513,7 +500,7 @@ TEST_P(ReadOnlyStoreTest, SavedValuesAreReadAndTheStoreSaysItCannotSave) {
         store->SetFloat("Money", 40.5f);
     }
     const fs::path outside = _dir.path() / "outside";
-    WriteBytes(outside, "not the game's");
+    WriteText(outside, "not the game's");
     // The other user needs to reach the folder.
     fs::permissions(_dir.path(), fs::perms::all);
     GetParam().spoil(dir, outside);
@@ -531,7 +518,7 @@ TEST_P(ReadOnlyStoreTest, SavedValuesAreReadAndTheStoreSaysItCannotSave) {
     EXPECT_EQ(store->GetInt("Level"), 7);
     ASSERT_EQ(Log::CountCaptured(LogLevel::Warning), 1);
     EXPECT_NE(Log::Captured().back().text.find("saved values are read"), std::string::npos);
-    EXPECT_EQ(ReadBytes(outside), "not the game's");
+    EXPECT_EQ(ReadText(outside), "not the game's");
     EXPECT_TRUE(SetAsideFiles(dir).empty());
 }
 

@@ -13,6 +13,7 @@
 #include "engine/replay/Replay.h"
 #include "engine/replay/ReplayWriter.h"
 #include "tests/engine/platform/TempDir.h"
+#include "tests/support/Files.h"
 
 namespace engine {
 namespace {
@@ -20,14 +21,8 @@ namespace {
 namespace fs = std::filesystem;
 using Entry = KeyValueStore::Entry;
 
-std::string ReadText(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteText(const fs::path& file, const std::string& text) {
-    std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
-}
+using testsupport::ReadText;
+using testsupport::WriteText;
 
 uint32_t Bits(float f) {
     uint32_t u;

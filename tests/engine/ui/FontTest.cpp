@@ -14,6 +14,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTypes.h"
 #include "tests/engine/platform/TempDir.h"
+#include "tests/support/Files.h"
 #include "tests/support/WorldFixture.h"
 
 using namespace engine;
@@ -21,12 +22,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+using testsupport::ReadText;
 
 class FontTest : public testsupport::WorldFixture {
 protected:
@@ -49,7 +45,7 @@ TEST_F(FontTest, TheShippedFacesLoadAndDamagedOnesAreRefusedByName) {
         const Font& face = Font::Default(bold);
         EXPECT_EQ(fs::path(face.path()).filename(), fs::path(Font::DefaultPath(bold)).filename());
     }
-    const std::string good = ReadAll(shipped / "DejaVuSans.ttf");
+    const std::string good = ReadText(shipped / "DejaVuSans.ttf");
     ASSERT_GT(good.size(), 100000u);
     std::string wrongTag = good;
     wrongTag[0] = 'X';
@@ -90,7 +86,7 @@ TEST_F(FontTest, TheShippedFacesLoadAndDamagedOnesAreRefusedByName) {
 // loaded (so checked) with the file that names it.
 TEST_F(FontTest, ATextNamesItsFaceInsideTheAssetsFolder) {
     AssetDatabase::Get().SetRoot(dir.path().string());
-    Write("fonts/Face.ttf", ReadAll(shipped / "DejaVuSans-Bold.ttf"));
+    Write("fonts/Face.ttf", ReadText(shipped / "DejaVuSans-Bold.ttf"));
     GameObject* ok = TemplateFromJson(
         R"({"name": "T", "components": [{"type": "Text", "fields": {"font": {"asset": "fonts/Face.ttf"}}}]})");
     EXPECT_EQ(fs::path(ok->GetComponent<Text>()->font->path()).filename(), "Face.ttf");
@@ -135,7 +131,7 @@ TEST_F(FontTest, ATextWithoutAFaceNeedsTheDefaultFaceAtStartUp) {
         EXPECT_NE(std::string(e.what()).find("fonts/DejaVuSans.ttf"), std::string::npos)
             << e.what();
     }
-    Write("fonts/DejaVuSans.ttf", ReadAll(shipped / "DejaVuSans.ttf"));
+    Write("fonts/DejaVuSans.ttf", ReadText(shipped / "DejaVuSans.ttf"));
     EXPECT_NO_THROW(ContentCheck::Run(AssetDatabase::Get()));
 }
 
