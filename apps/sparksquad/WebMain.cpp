@@ -22,10 +22,7 @@
 #include "apps/sparksquad/GameSetup.h"
 #include "apps/sparksquad/Replays.h"
 #include "apps/sparksquad/WebStatus.h"
-#include "apps/sparksquad/WindowFlags.h"
 #include "engine/app/EngineTypes.h"
-#include "engine/assets/AssetDatabase.h"
-#include "engine/assets/ContentCheck.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Serialization.h"
@@ -37,9 +34,6 @@
 #include "engine/window/web/BrowserLoop.h"
 #include "engine/window/web/VibrationHapticsBackend.h"
 #include "game/GameTypes.h"
-#include "game/bot/Autoplay.h"
-#include "game/bot/DebugOptionRunner.h"
-#include "game/bot/RunReport.h"
 #include "game/flow/DebugOptions.h"
 
 namespace {
@@ -54,7 +48,7 @@ struct WebGame {
     engine::DesktopApp app;
     game::DebugOptions debugOptions;
     std::unique_ptr<engine::World> world;
-    std::unique_ptr<sparksquad::RunReplays> replays;
+    sparksquad::RunTools run;  // the replays, report and bot of this run
     std::unique_ptr<sparksquad::WebStatus> status;
 };
 
@@ -135,21 +129,7 @@ void OpenWindow(WebGame& g) {
 void StartRun(WebGame& g) {
     const Options& o = g.options;
     g.world = std::make_unique<engine::World>();
-    const engine::ProjectSettings settings = engine::AssetDatabase::Get().LoadProjectSettings();
-    // Every fault of the content a run could meet stops it here, before the first frame.
-    engine::ContentCheck::Run(engine::AssetDatabase::Get());
-    sparksquad::ApplyDisplaySettings(settings.display, o.window, &g.app);
-    g.replays = std::make_unique<sparksquad::RunReplays>(*g.world, o, nullptr);
-    if (g.replays->active()) g.replays->UseReport(game::RunReport::Begin());
-    if (!o.debugOptions.empty()) {
-        auto& runner = g.world->GetSystem<game::DebugOptionRunner>();
-        for (const auto& d : o.debugOptions) runner.Add(game::DebugOptionRunner::Parse(d));
-    }
-    if (o.autoplay) {
-        game::Autoplay::Options bo;
-        bo.levels = o.levels;
-        game::Autoplay::Install(bo);
-    }
+    g.run = sparksquad::BeginRun(*g.world, o, &g.app, nullptr, false);
     g.status = std::make_unique<sparksquad::WebStatus>();
     g.world->LoadSceneNow(0);
 }
@@ -157,9 +137,9 @@ void StartRun(WebGame& g) {
 // The console's "Start recording" ends the run to start afresh from the save, as the desktop's
 // run loop does.
 void StartAfresh(WebGame& g) {
-    g.replays->Finish(true);
+    g.run.replays->Finish(true);
     g.status.reset();
-    g.replays.reset();
+    g.run = {};
     g.world.reset();
     sparksquad::PrepareFreshStart(g.options, &g.app);
     OpenPlatform(g.options);

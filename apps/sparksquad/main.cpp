@@ -12,8 +12,6 @@
 #include "apps/sparksquad/Replays.h"
 #include "apps/sparksquad/RunLoop.h"
 #include "engine/app/EngineTypes.h"
-#include "engine/assets/AssetDatabase.h"
-#include "engine/assets/ContentCheck.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Serialization.h"
@@ -95,27 +93,10 @@ int DataFault(const engine::DataError& e, engine::DesktopApp* desktop, const Opt
 std::optional<int> RunOnce(const Options& o, engine::DesktopApp* desktop,
                            sparksquad::Playback* playback) {
     engine::World world;
-    const engine::ProjectSettings settings = engine::AssetDatabase::Get().LoadProjectSettings();
-    // Every fault of the content a run could meet stops it here, before the first frame.
-    engine::ContentCheck::Run(engine::AssetDatabase::Get());
-    sparksquad::ApplyDisplaySettings(settings.display, o.window, desktop);
-    sparksquad::RunReplays replays(world, o, playback);
-    game::RunReport* report =
-        o.report.empty() && !replays.active() ? nullptr : &game::RunReport::Begin();
-    if (report) replays.UseReport(*report);
-    game::DebugOptionRunner* runner = nullptr;
-    if (!o.debugOptions.empty()) {
-        runner = &world.GetSystem<game::DebugOptionRunner>();
-        for (const auto& d : o.debugOptions) runner->Add(game::DebugOptionRunner::Parse(d));
-    }
-    game::Autoplay* bot = nullptr;
-    if (o.autoplay) {
-        game::Autoplay::Options bo;
-        bo.levels = o.levels;
-        bo.printLines = o.levels > 0;
-        bot = &game::Autoplay::Install(bo);
-        if (desktop && o.levels > 0) bot->onFinished = [desktop] { desktop->Quit(); };
-    }
+    sparksquad::RunTools run = sparksquad::BeginRun(world, o, desktop, playback, o.levels > 0);
+    sparksquad::RunReplays& replays = *run.replays;
+    game::RunReport* report = run.report;
+    if (run.bot && desktop && o.levels > 0) run.bot->onFinished = [desktop] { desktop->Quit(); };
     world.LoadSceneNow(0);
     bool playedToTheEnd = true;
     if (engine::ReplayPlayer* player = replays.player()) {
@@ -124,11 +105,11 @@ std::optional<int> RunOnce(const Options& o, engine::DesktopApp* desktop,
     } else if (desktop) {
         sparksquad::RunWindowed(*desktop, o);
     } else {
-        sparksquad::RunHeadless(world, o, bot, report);
+        sparksquad::RunHeadless(world, o, run.bot, report);
     }
     if (sparksquad::RunAgain()) return std::nullopt;
     int rc = 0;
-    if (runner && runner->Finish() > 0) rc = kFailed;
+    if (run.runner && run.runner->Finish() > 0) rc = kFailed;
     if (replays.Finish(playedToTheEnd) != 0) rc = kFailed;
     if (report && !o.report.empty()) {
         if (desktop) report->SetRenderMsMedian(desktop->renderMsMedian());

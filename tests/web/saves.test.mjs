@@ -21,13 +21,16 @@ test("money added with a debug option survives a reload right after it", async (
   await web.reached(page, "Menu");
   const before = (await web.status(page)).money;
   // The commit and the reload in one go: nothing waits for the copy to IndexedDB.
+  // The old page is marked, so the wait below can only end on the reloaded one.
   const ran = await page.evaluate(() => {
+    window.beforeReload = true;
     const ok = window.sparkSquad.debug("AddMoney_5K");
     location.reload();
     return ok;
   });
   assert.equal(ran, true);
-  await page.waitForFunction(() => window.sparkSquad && window.sparkSquad.state === "Menu", null, { timeout: web.LONG });
+  await page.waitForFunction(() => !window.beforeReload && window.sparkSquad && window.sparkSquad.state === "Menu",
+                             null, { timeout: web.LONG });
   assert.equal((await web.status(page)).money, before + 5000);
   assert.deepEqual(problems, []);
   await browser.close();
