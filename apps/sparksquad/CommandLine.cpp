@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <limits>
 
+#include "apps/sparksquad/FlagChecks.h"
 #include "game/bot/DebugOptionRunner.h"
 
 namespace sparksquad {
@@ -38,27 +39,7 @@ CLI::Validator WholeNumberIn(long long min, long long max) {
         "INT in [" + std::to_string(min) + " - " + std::to_string(max) + "]");
 }
 
-// A finite number in [min, max]: NaN and the infinities are refused like any bad value.
-CLI::Validator NumberIn(double min, double max, const std::string& description) {
-    return CLI::Validator(
-        [min, max](std::string& text) -> std::string {
-            char* end = nullptr;
-            const double value = std::strtod(text.c_str(), &end);
-            if (end == text.c_str() || *end != '\0') return "'" + text + "' is not a number";
-            if (!std::isfinite(value)) return "'" + text + "' is not a finite number";
-            if (value < min || value > max)
-                return text + " is not in " + CLI::detail::to_string(min) + " to " +
-                       CLI::detail::to_string(max);
-            return {};
-        },
-        description);
-}
-
-const CLI::Validator kNotEmpty(
-    [](std::string& text) -> std::string {
-        return text.empty() ? std::string("an empty path names no file or folder") : std::string();
-    },
-    "PATH");
+const CLI::Validator kNotEmpty = NotEmpty("file or folder", "PATH");
 
 const CLI::Validator kDebugOption(
     [](std::string& text) -> std::string { return game::DebugOptionRunner::Check(text); },

@@ -1,14 +1,12 @@
 #include "apps/sparksquad/ReplayFlags.h"
 
+#include "apps/sparksquad/FlagChecks.h"
+
 namespace sparksquad {
 
 namespace {
 
-const CLI::Validator kNotEmpty(
-    [](std::string& text) -> std::string {
-        return text.empty() ? std::string("an empty path names no file") : std::string();
-    },
-    "FILE");
+const CLI::Validator kNotEmpty = NotEmpty("file", "FILE");
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include <regex>
 #include <string>
 
+#include "apps/sparksquad/FlagChecks.h"
 #include "engine/render/Screen.h"
 #include "engine/window/DesktopApp.h"
 
@@ -17,22 +18,6 @@ glm::ivec2 WindowFlags::OpenSize() const {
 }
 
 namespace {
-
-// A finite number in [min, max] (CLI11's own range lets NaN through).
-CLI::Validator FiniteIn(double min, double max) {
-    return CLI::Validator(
-        [min, max](std::string& text) -> std::string {
-            char* end = nullptr;
-            const double v = std::strtod(text.c_str(), &end);
-            if (end == text.c_str() || *end != '\0' || !std::isfinite(v))
-                return "'" + text + "' is not a number";
-            if (v < min || v > max)
-                return text + " is not in " + CLI::detail::to_string(min) + " to " +
-                       CLI::detail::to_string(max);
-            return {};
-        },
-        "FLOAT in [" + CLI::detail::to_string(min) + " - " + CLI::detail::to_string(max) + "]");
-}
 
 // "WxH", each side 1 to 16384.
 const CLI::Validator kWindowSize(
@@ -60,11 +45,11 @@ void AddWindowFlags(CLI::App& app, WindowFlags& flags) {
     app.add_option("--pixel-ratio", flags.pixelRatio,
                    "Stand in for a dense screen: open the window at its points times R pixels "
                    "and lay out and render for R pixels per point")
-        ->check(FiniteIn(0.25, 8));
+        ->check(NumberIn(0.25, 8));
     app.add_option("--scene-max-pixel-ratio", flags.sceneMaxPixelRatio,
                    "Most pixels per point the 3D scene draws at (default from the project, "
                    "1.5; 0: full resolution)")
-        ->check(FiniteIn(0, 8));
+        ->check(NumberIn(0, 8));
 }
 
 void ApplyDisplaySettings(const engine::ProjectSettings::Display& display, const WindowFlags& flags,
