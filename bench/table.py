@@ -15,6 +15,7 @@ figure misses its goal.
 import argparse
 import json
 import os
+import statistics
 import sys
 
 TIME_UNITS = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
@@ -85,11 +86,7 @@ def run_figures(report):
 
 
 def median(values):
-    values = sorted(values)
-    if not values:
-        return None
-    mid = len(values) // 2
-    return values[mid] if len(values) % 2 else (values[mid - 1] + values[mid]) / 2
+    return statistics.median(values) if values else None
 
 
 def long_figures(long_run, resumed, window=100):

@@ -83,33 +83,17 @@ def stage_assets(root, stage):
 
 
 def privacy_page(root, out, template_dir):
-    """The privacy notice the game shows, as a page of its own, when the game has one."""
-    folder = os.path.join(root, "assets", "data")
-    found = sorted(n for n in os.listdir(folder) if n.startswith("privacy."))
-    if not found:
-        return False
-    path = os.path.join(folder, found[0])
-    with open(path, encoding="utf-8") as f:
-        text = f.read()
+    """The privacy notice the game shows (assets/data/privacy.txt, paragraphs between blank
+    lines) as a page of its own."""
+    with open(os.path.join(root, "assets", "data", "privacy.txt"), encoding="utf-8") as f:
+        paragraphs = [b.strip() for b in f.read().split("\n\n") if b.strip()]
     title = "Privacy notice"
-    paragraphs = []
-    if path.endswith(".json"):
-        data = json.loads(text)
-        title = data.get("title", title)
-        body = data.get("paragraphs") or data.get("text") or data.get("body") or ""
-        paragraphs = body if isinstance(body, list) else str(body).split("\n\n")
-    else:
-        blocks = [b.strip() for b in text.split("\n\n") if b.strip()]
-        if blocks and blocks[0].startswith("#"):
-            title = blocks.pop(0).lstrip("#").strip()
-        paragraphs = blocks
     with open(os.path.join(template_dir, "privacy.html"), encoding="utf-8") as f:
         page = f.read()
     body = "\n".join("<p>%s</p>" % html.escape(" ".join(str(p).split())) for p in paragraphs)
     page = page.replace("@TITLE@", html.escape(title)).replace("@BODY@", body)
     with open(os.path.join(out, "privacy.html"), "w", encoding="utf-8") as f:
         f.write(page)
-    return True
 
 
 def fixed_package_uuid(loader, package):
@@ -199,7 +183,7 @@ def main():
     for name in PAGE_FILES:
         shutil.copy2(os.path.join(page_dir, name), os.path.join(work, name))
     shutil.copytree(os.path.join(page_dir, "icons"), os.path.join(work, "icons"))
-    has_privacy = privacy_page(root, work, page_dir)
+    privacy_page(root, work, page_dir)
 
     served = sorted(os.path.join(folder, n) for folder, _, names in os.walk(work) for n in names)
     h = file_hash(served)
@@ -207,8 +191,7 @@ def main():
     build = h.hexdigest()[:12]
     cached = ["./"] + ["%s?v=%s" % (n, build) for n in VERSIONED] + ["manifest.webmanifest"]
     cached += sorted("icons/" + n for n in os.listdir(os.path.join(work, "icons")))
-    if has_privacy:
-        cached.append("privacy.html")
+    cached.append("privacy.html")
     values = {"BUILD": build, "FILES": json.dumps(cached, indent=2)}
     # The loading bar's weights: the code's size, and what the code and the data weigh gzip'd.
     for name, key in (("sparksquad.wasm", "WASM"), ("sparksquad.data", "DATA")):
