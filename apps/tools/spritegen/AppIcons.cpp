@@ -1,7 +1,7 @@
 #include "apps/tools/spritegen/AppIcons.h"
 
 #include "apps/tools/spritegen/NeonStyle.h"
-#include "apps/tools/spritegen/Sdf.h"
+#include "apps/tools/spritegen/SpriteBook.h"
 
 namespace tools {
 
@@ -9,14 +9,6 @@ namespace {
 
 using P = NeonStyle::Palette;
 using glm::vec2;
-
-// The sprites' lightning bolt, in a unit box (y down).
-const std::vector<vec2>& Bolt() {
-    static const std::vector<vec2> pts = {{0.58f, 0.03f}, {0.20f, 0.56f}, {0.46f, 0.56f},
-                                          {0.34f, 0.97f}, {0.82f, 0.39f}, {0.56f, 0.39f},
-                                          {0.74f, 0.03f}};
-    return pts;
-}
 
 struct Style {
     bool fullBleed;   // an opaque square instead of a rounded panel
@@ -38,8 +30,7 @@ void DrawIcon(SpriteCanvas& c, Style style) {
         NeonStyle::Panel(c, {center, vec2(s * 0.44f), s * 0.2f}, look);
     }
     const float b = s * style.boltShare;
-    const std::vector<vec2> pts = Sdf::Translated(Bolt(), center - vec2(0.51f * b, 0.5f * b), b);
-    const Mask bolt = c.Shape([pts](vec2 p) { return Sdf::Polygon(p, pts); });
+    const Mask bolt = BoltMask(c, center - vec2(0.51f * b, 0.5f * b), b);
     NeonStyle::GlowIcon(
         c, bolt,
         Paint::Linear({0, center.y - b * 0.5f}, P::kWhite, {0, center.y + b * 0.5f}, P::kYellow),

@@ -11,6 +11,19 @@
 
 namespace tools {
 
+// The lightning bolt, in a unit box (y down).
+const std::vector<glm::vec2>& BoltUnit() {
+    static const std::vector<glm::vec2> pts = {{0.58f, 0.03f}, {0.20f, 0.56f}, {0.46f, 0.56f},
+                                               {0.34f, 0.97f}, {0.82f, 0.39f}, {0.56f, 0.39f},
+                                               {0.74f, 0.03f}};
+    return pts;
+}
+
+Mask BoltMask(const SpriteCanvas& c, glm::vec2 origin, float size) {
+    const std::vector<glm::vec2> pts = Sdf::Translated(BoltUnit(), origin, size);
+    return c.Shape([pts](glm::vec2 p) { return Sdf::Polygon(p, pts); });
+}
+
 namespace {
 
 using P = NeonStyle::Palette;
@@ -30,18 +43,6 @@ Pts Rotated(Pts pts, vec2 pivot, float angle) {
 }
 
 // ---- shapes shared by several sprites -------------------------------------------------------
-
-// The lightning bolt, in a unit box (y down).
-const Pts& BoltUnit() {
-    static const Pts pts = {{0.58f, 0.03f}, {0.20f, 0.56f}, {0.46f, 0.56f}, {0.34f, 0.97f},
-                            {0.82f, 0.39f}, {0.56f, 0.39f}, {0.74f, 0.03f}};
-    return pts;
-}
-
-Mask BoltMask(const SpriteCanvas& c, vec2 origin, float size) {
-    const Pts pts = Sdf::Translated(BoltUnit(), origin, size);
-    return c.Shape([pts](vec2 p) { return Sdf::Polygon(p, pts); });
-}
 
 // A bullet pointing up, centred on `center`, then turned by `angle` (radians, clockwise).
 Pts BulletPoints(vec2 center, float length, float width, float angle) {

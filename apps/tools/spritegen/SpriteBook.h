@@ -3,6 +3,7 @@
 // that makes it. The sprite generator writes them all; the tests check the committed files
 // against the same list.
 #include <functional>
+#include <glm/vec2.hpp>
 #include <string>
 #include <vector>
 
@@ -25,5 +26,10 @@ public:
     static const Entry& Find(const std::string& file);
     static SpriteCanvas Render(const Entry& entry);
 };
+
+// The sprites' lightning bolt in a unit box (y down), and its mask drawn `size` high from
+// `origin` (its box's top left) on `c`: the game's mark, on sprites and the page's icons alike.
+const std::vector<glm::vec2>& BoltUnit();
+Mask BoltMask(const SpriteCanvas& c, glm::vec2 origin, float size);
 
 }  // namespace tools
