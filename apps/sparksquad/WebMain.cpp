@@ -107,7 +107,6 @@ void OpenPlatform(const Options& o) {
     engine::DataFolderSync::SetListener([] { CopyDataFolder(); });
     if (auto vibration = engine::VibrationHapticsBackend::Open())
         engine::Haptics::SetBackend(std::move(vibration));
-    if (o.seed) engine::Random::InitState(*o.seed);
 }
 
 void OpenWindow(WebGame& g) {
@@ -204,6 +203,7 @@ int main(int argc, char** argv) {
     engine::RegisterEngineTypes();
     game::RegisterGameTypes();
     OpenPlatform(*parsed);
+    if (parsed->seed) engine::Random::InitState(*parsed->seed);  // a fresh start seeds itself
 
     g_game = new WebGame();
     g_game->options = *parsed;

@@ -51,23 +51,23 @@
     stored = present;
     inFlight++;
     status.storage.issued++;
-    tx.oncomplete = () => {
+    // Either way the copy is over: commits that came meanwhile get one more.
+    const settled = () => {
       inFlight--;
-      status.storage.copies++;
-      status.storage.lastCopyMs = performance.now();
       if (waiting && inFlight === 0) {
         waiting = false;
         copy();
       }
     };
+    tx.oncomplete = () => {
+      status.storage.copies++;
+      status.storage.lastCopyMs = performance.now();
+      settled();
+    };
     tx.onabort = () => {
-      inFlight--;
       status.storage.failed++;
       console.warn("Spark Squad: copying the saves to IndexedDB failed (" + tx.error + ")");
-      if (waiting && inFlight === 0) {
-        waiting = false;
-        copy();
-      }
+      settled();
     };
   }
 
